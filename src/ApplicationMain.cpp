@@ -1,0 +1,52 @@
+// Start-up of the window and stage, and the last stop for errors.
+#include "ApplicationMain.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "Main.hpp"
+#include "kit/Lib.hpp"
+#include "kit/backend/Backend.hpp"
+#include "kit/display/LoaderInfo.hpp"
+#include "kit/display/Sprite.hpp"
+#include "kit/display/Stage.hpp"
+
+namespace {
+
+// The executable's folder: its path up to the last "/" or "\"; empty when it has neither.
+std::string folderOf(const std::string& path) {
+  const auto cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+void ready() {
+  kit::display::Stage* stage = kit::Lib::current()->stage();
+  stage->align = kit::display::StageAlign::TOP_LEFT;
+  stage->scaleMode = kit::display::StageScaleMode::NO_SCALE;
+  kit::display::LoaderInfo::create();
+
+  // Assets are found beside the executable whatever folder the program was started from.
+  const std::string folder = folderOf(kit::Lib::executablePath());
+  if (!folder.empty()) {
+    std::error_code ignored;
+    std::filesystem::current_path(folder, ignored);
+  }
+  Main::main();
+}
+
+}  // namespace
+
+void ApplicationMain::main() {
+  try {
+    kit::Lib::setPackage("Pendrix", "Korvel", "Korvel", "1.0.0");
+    kit::Lib::create(ready, 800, 480, 60.0, 0, kit::WindowFlags::HARDWARE | kit::WindowFlags::RESIZABLE |
+                                                   kit::WindowFlags::ALLOW_SHADERS,
+                     "Korvel");
+  } catch (const std::exception& error) {
+    kit::Lib::backend().showError(error.what());
+  } catch (...) {
+    kit::Lib::backend().showError("Unknown error");
+  }
+}

@@ -1,0 +1,21 @@
+// Wires the game into the framework's callbacks and owns the overlay sprite the fade is painted on.
+#pragma once
+
+#include <memory>
+
+#include "kit/display/Sprite.hpp"
+
+namespace rooms {
+class RoomManager;
+}
+
+class Main {
+ public:
+  Main() = default;
+  virtual ~Main() = default;
+
+  // The overlay above the framework's canvas; none until the game's load has run.
+  inline static std::shared_ptr<kit::display::Sprite> s;
+
+  static void main();
+};

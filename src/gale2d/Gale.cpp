@@ -1,0 +1,40 @@
+// Framework start-up and the shared helpers.
+#include "gale2d/Gale.hpp"
+
+#include "gale2d/Handler.hpp"
+#include "kit/Lib.hpp"
+#include "kit/display/Sprite.hpp"
+#include "kit/display/Stage.hpp"
+
+namespace gale2d {
+
+void Gale::init() {
+  auto startup = std::make_shared<kit::display::Sprite>();
+  startup->addEventListener(kit::events::Event::ADDED_TO_STAGE, [](kit::events::Event&) {
+    // The handler is published only once its constructor (and every module's) has finished.
+    auto made = Handler::create();
+    handler = made;
+    if (!_inited && load) {
+      load();
+      _inited = true;
+    }
+  });
+  kit::Lib::current()->stage()->addChild(startup);
+}
+
+kit::display::Stage* Gale::get_stage() { return handler ? handler->stage() : nullptr; }
+
+double Gale::clamp(double x, double min, double max) {
+  if (min > x) return min;
+  if (x > max) return max;
+  return x;
+}
+
+void Gale::printLine(const std::string& text, std::source_location where) { kit::Lib::trace(text, where); }
+
+void Gale::newError(const std::string& message, std::source_location where) {
+  if (errhand) errhand(message);
+  kit::Lib::trace(message, where);
+}
+
+}  // namespace gale2d

@@ -1,0 +1,14 @@
+// Painting a bitmap's picture.
+#include "kit/display/Bitmap.hpp"
+
+namespace kit::display {
+
+void Bitmap::renderContent(cairo_t* cr) const {
+  if (!bitmapData || bitmapData->width() == 0 || bitmapData->height() == 0) return;
+  cairo_surface_flush(bitmapData->surface());
+  cairo_set_source_surface(cr, bitmapData->surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+}
+
+}  // namespace kit::display

@@ -1,0 +1,110 @@
+// Pixel storage and the replacing pixel operations; painting lives beside it.
+#include "kit/display/BitmapData.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::display {
+
+std::uint32_t premultiply(std::uint32_t argb) {
+  const std::uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (mul((argb >> 16) & 255) << 16) | (mul((argb >> 8) & 255) << 8) | mul(argb & 255);
+}
+
+std::uint32_t unpremultiply(std::uint32_t pixel) {
+  const std::uint32_t a = pixel >> 24;
+  if (a == 255) return pixel;
+  if (a == 0) return 0;
+  auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (div((pixel >> 16) & 255) << 16) | (div((pixel >> 8) & 255) << 8) | div(pixel & 255);
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      transparent_(transparent),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+  fillRect(rect(), fillColor);
+}
+
+const std::uint32_t* BitmapData::pixels() const {
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
+}
+
+std::uint32_t* BitmapData::mutablePixels() {
+  cairo_surface_flush(surface_.get());
+  cairo_surface_mark_dirty(surface_.get());
+  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
+}
+
+int BitmapData::stride() const { return cairo_image_surface_get_stride(surface_.get()) / 4; }
+
+namespace {
+
+struct Span {
+  int x0, y0, x1, y1;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Pixels whose centres lie inside `r`, clipped to a w x h picture.
+Span clipTo(const geom::Rectangle& r, int w, int h) {
+  if (!(r.width > 0) || !(r.height > 0)) return {0, 0, 0, 0};
+  const int x0 = std::clamp(int(std::lround(r.x)), 0, w);
+  const int y0 = std::clamp(int(std::lround(r.y)), 0, h);
+  const int x1 = std::clamp(int(std::lround(r.x + r.width)), 0, w);
+  const int y1 = std::clamp(int(std::lround(r.y + r.height)), 0, h);
+  return {x0, y0, x1, y1};
+}
+
+}  // namespace
+
+void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
+  const Span s = clipTo(r, width_, height_);
+  if (s.empty()) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  const std::uint32_t value = premultiply(argb);
+  std::uint32_t* px = mutablePixels();
+  const int st = stride();
+  for (int y = s.y0; y < s.y1; ++y) std::fill(px + y * st + s.x0, px + y * st + s.x1, value);
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,
+                            const geom::Point& dest) {
+  const Span from = clipTo(sourceRect, source.width_, source.height_);
+  if (from.empty()) return;
+  const int dx = int(std::lround(dest.x)) + (from.x0 - int(std::lround(sourceRect.x)));
+  const int dy = int(std::lround(dest.y)) + (from.y0 - int(std::lround(sourceRect.y)));
+  cairo_surface_flush(source.surface_.get());
+  const std::uint32_t* src = source.pixels();
+  std::uint32_t* dst = mutablePixels();
+  const int sst = source.stride();
+  const int dst_stride = stride();
+  for (int y = from.y0; y < from.y1; ++y) {
+    const int ty = dy + (y - from.y0);
+    if (ty < 0 || ty >= height_) continue;
+    for (int x = from.x0; x < from.x1; ++x) {
+      const int tx = dx + (x - from.x0);
+      if (tx < 0 || tx >= width_) continue;
+      std::uint32_t p = src[y * sst + x];
+      if (!transparent_) p = premultiply(unpremultiply(p) | 0xFF000000u);
+      dst[ty * dst_stride + tx] = p;
+    }
+  }
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  mutablePixels()[y * stride() + x] = premultiply(argb);
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  cairo_surface_flush(surface_.get());
+  return unpremultiply(pixels()[y * stride() + x]);
+}
+
+}  // namespace kit::display

@@ -1,0 +1,55 @@
+// A sprite's vector layer: a recorded list of drawing commands, replayed into any cairo target.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace kit::display {
+
+class Graphics {
+ public:
+  void clear() { commands_.clear(); }
+  void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1);
+  void beginFill(std::uint32_t color, double alpha = 1);
+  void endFill();
+  void drawRect(double x, double y, double width, double height);
+  void drawCircle(double x, double y, double radius);
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+
+  bool empty() const { return commands_.empty(); }
+  // Replays the commands into `cr` in its current user space.
+  void render(cairo_t* cr) const;
+
+ private:
+  struct LineStyle {
+    double thickness;
+    std::uint32_t color;
+    double alpha;
+  };
+  struct BeginFill {
+    std::uint32_t color;
+    double alpha;
+  };
+  struct EndFill {};
+  struct Rect {
+    double x, y, w, h;
+  };
+  struct Circle {
+    double x, y, r;
+  };
+  struct MoveTo {
+    double x, y;
+  };
+  struct LineTo {
+    double x, y;
+  };
+  using Command = std::variant<LineStyle, BeginFill, EndFill, Rect, Circle, MoveTo, LineTo>;
+
+  std::vector<Command> commands_;
+};
+
+}  // namespace kit::display

@@ -1,0 +1,41 @@
+// The root of the display list: the window's drawable area, its pointer and its modes.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/display/DisplayObject.hpp"
+
+namespace kit::display {
+
+enum class StageAlign { TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT };
+enum class StageScaleMode { EXACT_FIT, NO_BORDER, NO_SCALE, SHOW_ALL };
+enum class StageDisplayState { NORMAL, FULL_SCREEN, FULL_SCREEN_INTERACTIVE };
+
+class Stage : public DisplayObject {
+ public:
+  Stage(int width, int height, std::uint32_t color, double frameRate)
+      : stageWidth(width), stageHeight(height), color(color), frameRate(frameRate) {}
+
+  Stage* stage() const override { return const_cast<Stage*>(this); }
+
+  int stageWidth;
+  int stageHeight;
+  double mouseX = 0;
+  double mouseY = 0;
+  std::uint32_t color;
+  double frameRate;
+  StageAlign align = StageAlign::TOP_LEFT;
+  StageScaleMode scaleMode = StageScaleMode::NO_SCALE;
+
+  StageDisplayState displayState() const { return displayState_; }
+  // Switches the real window; the size changes show up in stageWidth/stageHeight at once.
+  void setDisplayState(StageDisplayState state);
+
+  // Paints the stage colour and the whole display list into `cr`.
+  void composite(cairo_t* cr) const;
+
+ private:
+  StageDisplayState displayState_ = StageDisplayState::NORMAL;
+};
+
+}  // namespace kit::display

@@ -1,0 +1,22 @@
+// Per-channel multiply-then-add applied to straight (non-premultiplied) colours when painting.
+#pragma once
+
+namespace kit::geom {
+
+struct ColorTransform {
+  double redMultiplier = 1;
+  double greenMultiplier = 1;
+  double blueMultiplier = 1;
+  double alphaMultiplier = 1;
+  double redOffset = 0;
+  double greenOffset = 0;
+  double blueOffset = 0;
+  double alphaOffset = 0;
+
+  bool isIdentity() const {
+    return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
+           redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
+  }
+};
+
+}  // namespace kit::geom

@@ -1,0 +1,7 @@
+// The korvel executable.
+#include "ApplicationMain.hpp"
+
+int main() {
+  ApplicationMain::main();
+  return 0;
+}
