@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The part of the window test that runs inside the X display.
+set -uo pipefail
+korvel=$1
+closer=$2
+out=$3
+fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+# Started from another folder: the game must still find its assets beside the executable.
+cd /
+"$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Korvel"
+
+info=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+[ "$width" = 800 ] && [ "$height" = 480 ] || fail "client area is ${width}x${height}, not 800x480"
+
+sleep 3
+kill -0 "$pid" 2>/dev/null || fail "the game ended within 3 seconds"
+import -window "$window" "$out/screenshot.png" || fail "no screenshot"
+echo "screenshot: $out/screenshot.png"
+
+"$closer" Korvel || fail "could not send the close request"
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "still running 5 seconds after the close request"
+fi
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "ended with status $status"
+grep -q . "$out/stderr.txt" && { echo "stderr:"; cat "$out/stderr.txt"; }
+echo "PASS"
