@@ -105,6 +105,11 @@ void pluck(Loop& out, long start, int midi, double gain, double pan, std::uint32
         s = 0.5 * (b + prevBurst);  // a softer excitation than raw noise
         prevBurst = b;
     }
+    // The string's rest position is zero: an excitation with an offset would ring on as DC.
+    double mean = 0.0;
+    for (double v : ring) mean += v;
+    mean /= double(ring.size());
+    for (auto& v : ring) v -= mean;
     int length = int(0.9 * kSampleRate);
     std::size_t idx = 0;
     for (int i = 0; i < length; ++i) {
@@ -218,7 +223,14 @@ std::vector<Note> melody() {
     return notes;
 }
 
-Pcm toPcm(const Loop& loop, double peakTarget) {
+Pcm toPcm(Loop loop, double peakTarget) {
+    // Removing the mean keeps the waveform centred; a constant shift leaves the loop seamless.
+    for (auto* ch : {&loop.l, &loop.r}) {
+        double mean = 0.0;
+        for (double v : *ch) mean += v;
+        mean /= double(ch->size());
+        for (double& v : *ch) v -= mean;
+    }
     double peak = 1e-9;
     for (std::size_t i = 0; i < loop.l.size(); ++i) peak = std::max({peak, std::fabs(loop.l[i]), std::fabs(loop.r[i])});
     double scale = peakTarget / peak;
