@@ -304,27 +304,32 @@ Canvas sake() {
 // Gaku: bored professional, slicked silver hair, heavy-lidded eyes, high purple collar, an earring.
 Canvas gaku() {
     Canvas f(kW, kH);
-    const Color hair = rgb(0xc8cce0), hairDark = rgb(0x8a8ea8), suit = rgb(0x4a2a6a), suitDark = rgb(0x30184a);
+    const Color hair = rgb(0xdce4f4), hairDark = rgb(0x8a9ac0), suit = rgb(0x4a2a6a), suitDark = rgb(0x30184a);
     torso(f, 22, 14, suit, suitDark);
-    f.polygon({{10, 18}, {13, 22}, {13, 27}, {9, 24}}, suit);  // high collar
-    f.polygon({{22, 18}, {19, 22}, {19, 27}, {23, 24}}, suitDark);
+    f.polygon({{9, 17}, {13, 22}, {13, 28}, {8, 24}}, suit);  // high collar
+    f.polygon({{23, 17}, {19, 22}, {19, 28}, {24, 24}}, suitDark);
     f.polygon({{14, 22}, {18, 22}, {16, 29}}, rgb(0xe8e8f0));
-    f.rect(15, 23, 2, 3, rgb(0x202028));
+    f.rect(15, 23, 2, 4, rgb(0x202028));
     neck(f, kFair, 19, 22);
-    head(f, kFair, 13.0, 6.0, 7.5);
+    head(f, kFair, 13.5, 6.0, 7.5);
     ears(f, kFair, 12, 6.0);
     f.set(22, 15, pal::gold);  // earring
-    // Hair swept back into a point behind the head.
-    f.polygon({{9.5, 12}, {10, 6}, {14, 3.5}, {20, 3.5}, {24, 6}, {27, 9}, {23, 10}, {22.5, 13}, {21, 9}, {12, 8}, {10.5, 12}},
+    // Hair swept up and back into a sharp quiff.
+    f.polygon({{9.5, 13}, {9, 6}, {12, 2}, {18, 0.5}, {24, 2}, {28, 1}, {25, 6}, {23, 9}, {22.5, 13}, {21, 8}, {11, 8},
+               {10.5, 13}},
               hair);
-    f.polygon({{20, 3.5}, {24, 6}, {27, 9}, {23, 10}, {22.5, 13}, {21, 9}}, hairDark);
-    f.line(12, 6, 19, 5, hairDark);
-    f.line(13, 7, 20, 7, hairDark);
-    eyes(f, 13, Eyes::Sleepy, rgb(0x6040a0), kFair);
-    f.hline(11, 13, 11, hairDark);
-    f.hline(18, 20, 11, hairDark);
-    nose(f, kFair, 15);
-    f.hline(15, 17, 18, rgb(0xa06070));  // flat, unimpressed mouth
+    f.polygon({{18, 0.5}, {24, 2}, {28, 1}, {25, 6}, {23, 9}, {22.5, 13}, {21, 8}, {17, 6}}, hairDark);
+    f.line(11, 5, 17, 3, hairDark);
+    f.line(12, 7, 19, 5, hairDark);
+    // Dark glasses: he has seen it all.
+    f.rect(10, 12, 5, 3, rgb(0x181828));
+    f.rect(17, 12, 5, 3, rgb(0x181828));
+    f.hline(15, 16, 12, rgb(0x181828));
+    f.set(11, 12, rgb(0x8a7ac8));
+    f.set(18, 12, rgb(0x8a7ac8));
+    nose(f, kFair, 16);
+    f.hline(14, 17, 19, rgb(0xa06070));
+    f.set(18, 18, rgb(0xa06070));  // a thin, unimpressed smirk
     return finish(backdrop(rgb(0x6a5a90), rgb(0x2c2448)), f);
 }
 
@@ -369,47 +374,54 @@ Canvas nodo() {
     const Color hat = rgb(0xf0c030), hatDark = rgb(0xc08a18), coat = rgb(0x40a0a0), coatDark = rgb(0x2a7070);
     torso(f, 25, 10, coat, coatDark);
     f.polygon({{13, 25}, {19, 25}, {16, 29}}, rgb(0xf8f0e0));
-    neck(f, kWarm, 23, 25);
-    head(f, kWarm, 18.0, 6.0, 6.0);
-    ears(f, kWarm, 18, 6.0);
-    // The huge beanie with a pompom and ribbed brim.
-    f.ellipse(16.0, 12.0, 10.0, 8.0, hat);
-    f.ellipse(20.0, 12.0, 5.5, 7.0, hatDark);
-    f.ellipse(16.0, 12.0, 8.0, 6.5, hat);
-    f.ellipse(16.0, 3.0, 3.0, 2.5, rgb(0xf8f0e0));
-    f.rect(6, 15, 20, 3, rgb(0xe05040));
-    for (int x = 7; x < 26; x += 2) f.vline(x, 15, 17, rgb(0xa83030));
-    f.rect(11, 18, 10, 1, rgb(0x3a2418));  // fringe peeking out
-    eyes(f, 19, Eyes::Big, rgb(0x5a3a20), kWarm);
+    neck(f, kWarm, 22, 25);
+    head(f, kWarm, 17.0, 6.0, 6.5);
+    ears(f, kWarm, 16, 6.0);
+    // The huge beanie with a pompom and a ribbed brim pulled down to the brows.
+    f.ellipse(16.0, 9.0, 10.0, 7.5, hat);
+    f.ellipse(20.5, 9.0, 5.0, 6.5, hatDark);
+    f.ellipse(15.0, 9.0, 7.5, 6.0, hat);
+    f.ellipse(16.0, 1.5, 3.0, 2.5, rgb(0xf8f0e0));
+    f.set(15, 1, pal::white);
+    f.rect(6, 12, 20, 3, rgb(0xe05040));
+    for (int x = 7; x < 26; x += 2) f.vline(x, 12, 14, rgb(0xa83030));
+    f.hline(11, 20, 15, rgb(0x3a2418));  // fringe peeking out
+    f.set(12, 16, rgb(0x3a2418));
+    f.set(19, 16, rgb(0x3a2418));
+    eyes(f, 18, Eyes::Big, rgb(0x5a3a20), kWarm);
     // Plaster across the left cheek.
-    f.rect(9, 21, 4, 2, rgb(0xf8e0c0));
+    f.rect(8, 20, 4, 2, rgb(0xf8e0c0));
+    f.set(9, 20, rgb(0xd0a880));
     f.set(10, 21, rgb(0xd0a880));
-    f.set(11, 22, rgb(0xd0a880));
-    f.hline(14, 18, 23, kOutline);
-    f.hline(15, 17, 24, rgb(0xc04848));
-    f.set(15, 23, rgb(0xffffff));
-    f.set(17, 23, rgb(0xffffff));
+    f.set(20, 21, rgb(0xe08070));
+    // Gap-toothed grin.
+    f.hline(14, 18, 22, kOutline);
+    f.hline(15, 17, 23, rgb(0xc04848));
+    f.set(14, 21, kOutline);
+    f.set(18, 21, kOutline);
+    f.set(15, 22, rgb(0xffffff));
+    f.set(17, 22, rgb(0xffffff));
     return finish(backdrop(rgb(0x9ae0f0), rgb(0x4aa0b8)), f);
 }
 
 // Ordok from Lab'rhaga: broad as a door, horned iron helmet, braided red beard, mouth wide open shouting.
 Canvas ordok() {
     Canvas f(kW, kH);
-    const Color beard = rgb(0xd05a20), beardDark = rgb(0x8a3414), iron = rgb(0x8a90a0), ironDark = rgb(0x50586a);
+    const Color beard = rgb(0xa83418), beardDark = rgb(0x6a1c10), iron = rgb(0x8a90a0), ironDark = rgb(0x50586a);
     const Color horn = rgb(0xf0e8d0), hornDark = rgb(0xb8a888), fur = rgb(0x6a4a30), furDark = rgb(0x4a3020);
     torso(f, 21, 16, fur, furDark);
     for (int x = 2; x < 30; x += 3) f.set(x, 22 + (x % 2), furDark);
-    head(f, kDeep, 14.5, 7.5, 7.5);
-    ears(f, kDeep, 13, 7.5);
+    head(f, kWarm, 14.5, 7.5, 7.5);
+    ears(f, kWarm, 13, 7.5);
     // Helmet and horns.
-    f.ellipse(16.0, 9.5, 8.5, 5.5, iron);
-    f.rect(7, 9, 18, 3, iron);
-    f.rect(20, 6, 5, 6, ironDark);
-    f.hline(7, 24, 11, ironDark);
-    for (int x = 9; x < 24; x += 4) f.set(x, 10, rgb(0xd0d4e0));  // rivets
-    f.rect(15, 11, 2, 5, iron);  // nose guard
-    f.polygon({{8, 8}, {3, 6}, {1, 1}, {4, 3}, {7, 5}, {9, 6}}, horn);
-    f.polygon({{24, 8}, {29, 6}, {31, 1}, {28, 3}, {25, 5}, {23, 6}}, hornDark);
+    f.ellipse(16.0, 8.5, 8.5, 5.5, iron);
+    f.rect(7, 8, 18, 3, iron);
+    f.rect(20, 5, 5, 6, ironDark);
+    f.hline(7, 24, 10, ironDark);
+    for (int x = 9; x < 24; x += 4) f.set(x, 9, rgb(0xd0d4e0));  // rivets
+    f.rect(15, 10, 2, 5, iron);  // nose guard
+    f.polygon({{8, 7}, {3, 5}, {1, 0}, {4, 2}, {7, 4}, {9, 5}}, horn);
+    f.polygon({{24, 7}, {29, 5}, {31, 0}, {28, 2}, {25, 4}, {23, 5}}, hornDark);
     // Beard in two braids.
     f.polygon({{8.5, 15}, {23.5, 15}, {23, 21}, {19, 24}, {13, 24}, {9, 21}}, beard);
     f.polygon({{11, 23}, {14, 23}, {13.5, 29}, {11.5, 29}}, beard);
@@ -421,11 +433,16 @@ Canvas ordok() {
     f.rect(13, 18, 6, 4, kOutline);
     f.rect(14, 19, 4, 2, rgb(0xa02830));
     f.hline(14, 17, 18, rgb(0xffffff));
-    eyes(f, 13, Eyes::Open, rgb(0x201810), kDeep);
-    f.hline(11, 13, 12, beardDark);
-    f.hline(18, 20, 12, beardDark);
-    f.set(13, 13, beardDark);
-    f.set(18, 13, beardDark);  // furious brows
+    // Wide, furious eyes under low brows.
+    for (int x : {11, 18}) {
+        f.rect(x, 12, 3, 2, rgb(0xffffff));
+        f.set(x + (x < 16 ? 2 : 0), 12, kOutline);
+        f.set(x + (x < 16 ? 2 : 0), 13, kOutline);
+    }
+    f.hline(10, 12, 11, beardDark);
+    f.hline(19, 21, 11, beardDark);
+    f.set(13, 11, kOutline);
+    f.set(18, 11, kOutline);  // furious brows
     return finish(backdrop(rgb(0x90a0b8), rgb(0x485870)), f);
 }
 

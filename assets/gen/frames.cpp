@@ -25,12 +25,14 @@ void bigStar(Canvas& c, int x, int y, Color body, Color light) {
     }, {{'o', pal::ink}, {'b', body}, {'l', light}});
 }
 
-// Darkens a rounded area so the white credits text keeps its contrast over any picture.
+// A dark plaque with a thin rim behind the credits text, so white letters keep their contrast on any picture.
 void calmCorner(Canvas& c, int x, int y, int w, int h) {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i) {
             bool corner = (i == x || i == x + w - 1) && (j == y || j == y + h - 1);
-            if (!corner) c.set(i, j, mix(c.get(i, j), pal::night, 0.72));
+            if (corner) continue;
+            bool rim = i == x || i == x + w - 1 || j == y || j == y + h - 1;
+            c.set(i, j, mix(c.get(i, j), rim ? pal::panelRim : pal::night, rim ? 0.5 : 0.75));
         }
 }
 
@@ -253,7 +255,12 @@ Canvas makeCreditsTitle(int i) {
             c.polygon({{60, 120}, {120, 50}, {140, 50}, {200, 120}}, rgb(0x2a1418));
             c.polygon({{130, 50}, {140, 50}, {200, 120}, {160, 120}}, rgb(0x1c0c10));
             c.polygon({{118, 52}, {142, 52}, {136, 44}, {124, 44}}, pal::fire);
-            for (int k = 0; k < 4; ++k) c.line(126 + k * 3, 52, 110 + k * 14, 120, k % 2 ? pal::fire : pal::fireLight);
+            for (int y = 52; y < kScreenH; ++y) {
+                int mid = 130 + int(6 * std::sin(y * 0.12)) - (y - 52) / 6;
+                int half = 1 + (y - 52) / 14;
+                c.hline(mid - half, mid + half, y, pal::fire);
+                c.set(mid, y, pal::fireLight);
+            }
             glow(c, 130, 44, 30, pal::fire);
             for (int k = 0; k < 14; ++k) c.set(rng.range(110, 150), rng.range(14, 42), pal::fireLight);
             drawElementIcon(c, Element::Fire, 176, 96);
@@ -287,11 +294,26 @@ Canvas makeCreditsTitle(int i) {
         default: {  // dirt: red mesas under a starry sky
             sky(c, kScreenH, {rgb(0x140e1c), rgb(0x3a2030), rgb(0x8a4a3a)});
             stars(c, rng, 40, 50, rgb(0xfff0d0), rgb(0x7a5a6a));
-            c.rect(90, 60, 50, 60, rgb(0x7a3a22));
-            c.rect(130, 60, 10, 60, rgb(0x5a2a18));
-            c.rect(150, 76, 40, 44, rgb(0x6a3220));
-            for (int y = 64; y < 120; y += 6) c.hline(90, 129, y, rgb(0x8a4a2a));
-            c.rect(0, 104, kScreenW, 16, rgb(0x4a2418));
+            moon(c, 120, 24, 5, rgb(0xfff0d0), rgb(0xe0c8a8), true);
+            ridge(c, 88, 4, 0.05, 1.3, kScreenH, rgb(0x4a2a30));
+            // Two buttes with striped rock and a lit rim, a cactus in front.
+            const Color rock = rgb(0x8a4228), rockDark = rgb(0x5a2818), band = rgb(0xa05a34);
+            c.polygon({{84, 120}, {92, 58}, {138, 58}, {146, 120}}, rock);
+            c.polygon({{124, 58}, {138, 58}, {146, 120}, {128, 120}}, rockDark);
+            c.polygon({{148, 120}, {154, 78}, {188, 78}, {196, 120}}, rock);
+            c.polygon({{180, 78}, {188, 78}, {196, 120}, {182, 120}}, rockDark);
+            for (int y = 64; y < kScreenH; y += 7) {
+                c.hline(92 - (y - 58) / 8, 123, y, band);
+                c.hline(155 - (y - 78) / 7, 179, y + 2, band);
+            }
+            c.hline(92, 137, 58, rgb(0xd88a50));
+            c.hline(154, 187, 78, rgb(0xd88a50));
+            c.rect(0, 108, kScreenW, 12, rgb(0x3a1c14));
+            c.rect(60, 90, 3, 18, rgb(0x3a6a3a));
+            c.rect(56, 95, 2, 6, rgb(0x3a6a3a));
+            c.rect(56, 100, 4, 2, rgb(0x3a6a3a));
+            c.rect(65, 93, 2, 6, rgb(0x3a6a3a));
+            c.rect(63, 98, 3, 2, rgb(0x3a6a3a));
             drawElementIcon(c, Element::Dirt, 176, 96);
             break;
         }

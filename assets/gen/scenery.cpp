@@ -18,6 +18,7 @@ void dialoguePanel(Canvas& c, Color accent) {
     // Portrait frame around the face at (3, 90), 32 x 30.
     c.rect(2, 89, 34, 31, pal::ink);
     c.frame(2, 89, 34, 32, pal::panelRim);
+    c.vline(35, 90, kScreenH - 1, pal::ink);  // no bright edge right where the text begins
     c.set(2, 89, pal::panel);
     c.set(35, 89, pal::panel);
     // Corner studs at the right end, away from the text.

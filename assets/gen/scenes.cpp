@@ -74,7 +74,7 @@ Canvas makeChildrensYard() {
     c.rect(52, 52, 148, 2, rgb(0xb08860));
     c.rect(52, 60, 148, 2, rgb(0xb08860));
     // A big tree over the fence.
-    tree(c, 168, 66, 22, rgb(0x4a9a3a), rgb(0x2e6e2e), rgb(0x6a4428));
+    tree(c, 170, 66, 28, rgb(0x4a9a3a), rgb(0x2e6e2e), rgb(0x6a4428));
     // An upturned crate with three little cards on it, and a ball in the grass.
     c.rect(96, 68, 22, 12, rgb(0xa07040));
     c.frame(96, 68, 22, 12, rgb(0x6a4428));
