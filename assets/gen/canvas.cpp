@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace ag {
 
@@ -182,6 +183,42 @@ Color mix(Color a, Color b, double t) {
         return std::uint32_t(std::lround(va + (vb - va) * t)) << shift;
     };
     return ch(24) | ch(16) | ch(8) | ch(0);
+}
+
+void Canvas::limitPalette(int maxColors) {
+    std::map<Color, long> count;
+    for (Color c : px_) ++count[c];
+    if (int(count.size()) <= maxColors) return;
+    auto dist = [](Color a, Color b) {
+        long d = 0;
+        for (int shift : {24, 16, 8, 0}) {
+            long x = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
+            d += x * x * (shift == 24 ? 4 : 1);
+        }
+        return d;
+    };
+    std::map<Color, Color> remap;
+    while (int(count.size()) > maxColors) {
+        // The rarest colour (ties broken by value, so the result never depends on map order luck).
+        auto rare = count.begin();
+        for (auto it = count.begin(); it != count.end(); ++it)
+            if (it->second < rare->second) rare = it;
+        Color from = rare->first;
+        long n = rare->second;
+        count.erase(rare);
+        auto best = count.begin();
+        for (auto it = count.begin(); it != count.end(); ++it)
+            if (dist(from, it->first) < dist(from, best->first)) best = it;
+        best->second += n;
+        remap[from] = best->first;
+    }
+    for (Color& c : px_) {
+        auto it = remap.find(c);
+        while (it != remap.end()) {
+            c = it->second;
+            it = remap.find(c);
+        }
+    }
 }
 
 bool Canvas::savePng(const std::string& path) const {

@@ -58,6 +58,9 @@ public:
     void blit(const Canvas& src, int x, int y);
     void mirrorCopyX(int x, int y, int w, int h);  // mirror left half of the rect onto its right half
 
+    // Folds the rarest colours into their nearest frequent neighbours until at most `maxColors` remain.
+    void limitPalette(int maxColors);
+
     bool savePng(const std::string& path) const;
 
 private:

@@ -64,7 +64,10 @@ int main(int argc, char** argv) {
         // The PNG goes through a temporary file so an unchanged picture is not rewritten.
         fs::path tmp = target;
         tmp += ".tmp";
-        if (!pic.make().savePng(tmp.string())) {
+        ag::Canvas canvas = pic.make();
+        // Full-screen scenes mix glows and light over many colours; keep their palettes tight.
+        if (canvas.width() == ag::kScreenW && canvas.height() == ag::kScreenH) canvas.limitPalette(48);
+        if (!canvas.savePng(tmp.string())) {
             std::cerr << "korvel_assetgen: cannot write " << target << "\n";
             return 1;
         }
