@@ -129,7 +129,7 @@ void Canvas::vramp(int x, int y, int w, int h, const std::vector<Color>& ramp) {
         int band = std::min(pos / 16, n - 1);
         int frac = pos - band * 16;
         Color a = ramp[band], b = ramp[std::min(band + 1, n - 1)];
-        // Only the last quarter of each band dithers, leaving broad flat areas as pixel art wants.
+        // Only the far end of each band dithers into the next, leaving broad flat areas as pixel art wants.
         int level = frac < 10 ? 0 : (frac - 10) * 16 / 6 / 2;
         for (int i = x; i < x + w; ++i) set(i, y + j, bayer(i, y + j) < level ? b : a);
     }
@@ -148,12 +148,6 @@ void Canvas::sprite(int x, int y, std::initializer_list<std::string_view> rows, 
     }
 }
 
-void Canvas::recolor(int x, int y, int w, int h, Color from, Color to) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (get(i, j) == from && i >= 0 && j >= 0 && i < w_ && j < h_) set(i, j, to);
-}
-
 void Canvas::outline(Color c) {
     std::vector<Color> copy = px_;
     auto at = [&](int i, int j) { return (i < 0 || j < 0 || i >= w_ || j >= h_) ? kClear : copy[std::size_t(j) * w_ + i]; };
@@ -170,11 +164,6 @@ void Canvas::blit(const Canvas& src, int x, int y) {
             Color c = src.get(i, j);
             if (c >> 24) set(x + i, y + j, c);
         }
-}
-
-void Canvas::mirrorCopyX(int x, int y, int w, int h) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = 0; i < w / 2; ++i) set(x + w - 1 - i, j, get(x + i, j));
 }
 
 Color mix(Color a, Color b, double t) {

@@ -51,12 +51,9 @@ public:
     // Vertical band gradient through the given ramp, dithered at band edges so the palette stays small.
     void vramp(int x, int y, int w, int h, const std::vector<Color>& ramp);
     void sprite(int x, int y, std::initializer_list<std::string_view> rows, std::initializer_list<Key> keys);
-    // Re-colours every pixel of `from` inside the rectangle.
-    void recolor(int x, int y, int w, int h, Color from, Color to);
     // One-pixel outline drawn on clear pixels next to non-clear ones.
     void outline(Color c);
     void blit(const Canvas& src, int x, int y);
-    void mirrorCopyX(int x, int y, int w, int h);  // mirror left half of the rect onto its right half
 
     // Folds the rarest colours into their nearest frequent neighbours until at most `maxColors` remain.
     void limitPalette(int maxColors);

@@ -61,7 +61,7 @@ void ears(Canvas& f, const Skin& s, int y, double rx = 6.5) {
     f.rect(r, y, 1, 3, s.shade);
 }
 
-enum class Eyes { Open, Big, Narrow, Closed, Sleepy, Glow };
+enum class Eyes { Open, Big, Narrow, Closed, Sleepy };
 
 void eyes(Canvas& f, int y, Eyes kind, Color iris, const Skin& s) {
     const Color white = rgb(0xfaf6f0);
@@ -102,12 +102,6 @@ void eyes(Canvas& f, int y, Eyes kind, Color iris, const Skin& s) {
                 f.set(x + (x < 16 ? 1 : 0), y + 1, iris);
             }
             break;
-        case Eyes::Glow:
-            for (int x : {12, 18}) {
-                f.hline(x, x + 1, y, iris);
-                f.hline(x, x + 1, y + 1, rgb(0xffffff));
-            }
-            break;
     }
 }
 
@@ -115,8 +109,8 @@ void brows(Canvas& f, int y, Color c, int tilt = 0, int len = 2) {
     // tilt > 0: inner ends lower (stern); tilt < 0: inner ends higher (worried or kind).
     for (int k = 0; k < len; ++k) {
         int lift = tilt == 0 ? 0 : (tilt > 0 ? (k == len - 1 ? 1 : 0) : (k == len - 1 ? -1 : 0));
-        f.set(14 - len + 1 + k - 1 + 1, y + lift, c);
-        f.set(17 + len - 1 - k + 1 - 1, y + lift, c);
+        f.set(15 - len + k, y + lift, c);
+        f.set(16 + len - k, y + lift, c);  // mirror image of the left brow
     }
 }
 

@@ -84,13 +84,6 @@ void drawText(Canvas& c, int x, int y, std::string_view text, Color color, int s
     forEachInk(x, y, text, scale, spacing, [&](int px, int py, int) { c.rect(px, py, scale, scale, color); });
 }
 
-void drawTextOutlined(Canvas& c, int x, int y, std::string_view text, Color color, Color rim, int scale,
-                      int spacing) {
-    forEachInk(x, y, text, scale, spacing,
-               [&](int px, int py, int) { c.rect(px - scale, py - scale, 3 * scale, 3 * scale, rim); });
-    drawText(c, x, y, text, color, scale, spacing);
-}
-
 void drawTextShaded(Canvas& c, int x, int y, std::string_view text, Color top, Color bottom, Color rim, int scale,
                     int spacing) {
     forEachInk(x, y, text, scale, spacing,

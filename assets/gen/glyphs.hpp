@@ -13,10 +13,6 @@ int textWidth(std::string_view text, int scale = 1, int spacing = 1);
 // Paints upper-case letters, digits and a few marks; unknown characters leave a blank.
 void drawText(Canvas& c, int x, int y, std::string_view text, Color color, int scale = 1, int spacing = 1);
 
-// The same text with a one-pixel (scaled) dark rim around every stroke, for words over busy art.
-void drawTextOutlined(Canvas& c, int x, int y, std::string_view text, Color color, Color rim, int scale = 1,
-                      int spacing = 1);
-
 // Letters with a second colour on their lower rows, the usual pixel-art shading for big titles.
 void drawTextShaded(Canvas& c, int x, int y, std::string_view text, Color top, Color bottom, Color rim,
                     int scale = 1, int spacing = 1);

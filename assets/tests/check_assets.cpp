@@ -88,7 +88,7 @@ private:
         std::string raw = t_.substr(i_, std::size_t(len)), dec;
         i_ += std::size_t(len);
         for (std::size_t k = 0; k < raw.size(); ++k) {
-            if (raw[k] == '%' && k + 2 < raw.size() + 0) {
+            if (raw[k] == '%' && k + 2 < raw.size()) {
                 dec += char(std::stoi(raw.substr(k + 1, 2), nullptr, 16));
                 k += 2;
             } else {
