@@ -144,7 +144,7 @@ Canvas makeDuelBoard() {
 Canvas makeBar(Bar bar, bool full) {
     const int w = bar == Bar::Special ? kSpecialW : kHealthBarW;
     Canvas c(w, kBarH);
-    Color top, mid, low;
+    Color top = 0, mid = 0, low = 0;
     switch (bar) {
         case Bar::Player: top = rgb(0xb0f0a0), mid = pal::green, low = pal::greenDark; break;
         case Bar::Enemy: top = rgb(0xff9a8a), mid = pal::red, low = pal::redDark; break;

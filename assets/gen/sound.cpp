@@ -335,9 +335,10 @@ Pcm makeDialogClick() {
 
 std::vector<std::uint8_t> encodeWav(const Pcm& pcm) {
     std::vector<std::uint8_t> out;
+    out.reserve(44 + pcm.samples.size() * 2);
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { out.push_back(std::uint8_t(v)); out.push_back(std::uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i])); };
     std::uint32_t dataBytes = std::uint32_t(pcm.samples.size() * 2);
     tag("RIFF");
     u32(36 + dataBytes);
