@@ -222,17 +222,18 @@ Canvas arena() {
         c.ellipse(x + 7, 9, 3.5, 3.5, pal::gold);
         c.ellipse(x + 7, 9, 2, 2, b);
     }
-    // Crowd: rows of heads and shoulders.
+    // Crowd: rows of heads and shoulders in two tones per row, darker towards the back.
     Rng rng{3};
-    const Color shirts[] = {rgb(0x5a3a6a), rgb(0x3a4a7a), rgb(0x6a3a3a), rgb(0x3a5a4a), rgb(0x4a4a5a)};
     for (int row = 0; row < 3; ++row) {
         int y = 30 + row * 9;
-        for (int x = -2 + row * 3; x < kScreenW; x += 7) {
-            Color s = shirts[rng.range(0, 4)];
-            Color s2 = mix(s, rgb(0x000000), 0.3 - row * 0.1);
-            c.ellipse(x + 3, y + 1, 2.2, 2.4, mix(rgb(0x8a6a5a), rgb(0x000000), 0.5 - row * 0.12));
-            c.rect(x, y + 3, 7, 6, s2);
-            if (rng.range(0, 6) == 0) c.rect(x + 5, y - 3, 1, 4, s2);  // a raised arm
+        double dark = 0.55 - row * 0.15;
+        Color shirtA = mix(rgb(0x5a4a7a), rgb(0x000000), dark), shirtB = mix(rgb(0x7a4a4a), rgb(0x000000), dark);
+        Color skin = mix(rgb(0xc08a6a), rgb(0x000000), dark + 0.1);
+        for (int x = -2 + row * 3, k = 0; x < kScreenW; x += 7, ++k) {
+            Color s = k % 3 == 1 ? shirtB : shirtA;
+            c.ellipse(x + 3.5, y + 1, 2.2, 2.4, skin);
+            c.rect(x + 1, y + 3, 6, 6, s);
+            if (rng.range(0, 6) == 0) c.rect(x + 6, y - 3, 1, 4, s);  // a raised arm
         }
     }
     c.rect(0, 56, kScreenW, 30, rgb(0x3a2830));
