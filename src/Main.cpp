@@ -9,6 +9,7 @@
 void Main::main() {
   using gale2d::Gale;
   auto manager = std::make_shared<std::shared_ptr<rooms::RoomManager>>();
+  slot_ = manager;
 
   Gale::load = [manager] {
     *manager = std::make_shared<rooms::RoomManager>();

@@ -18,4 +18,12 @@ class Main {
   inline static std::shared_ptr<kit::display::Sprite> s;
 
   static void main();
+
+  // The room manager the game callbacks forward to; none before the game's load. For tools that
+  // watch a running game (tests, benchmarks); the game itself never asks.
+  static std::shared_ptr<rooms::RoomManager> roomManager() { return *slot_; }
+
+ private:
+  inline static std::shared_ptr<std::shared_ptr<rooms::RoomManager>> slot_ =
+      std::make_shared<std::shared_ptr<rooms::RoomManager>>();
 };
