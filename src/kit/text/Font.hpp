@@ -1,6 +1,8 @@
 // A TrueType face read from a file and registered under its family name, so that text finds it by name.
 #pragma once
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 
@@ -8,16 +10,31 @@ namespace kit::text {
 
 class Font {
  public:
-  // None when the file cannot be read or is not a font.
+  // None when the file cannot be read or is not a font. A face read later under the same family name
+  // replaces the earlier one in the registry.
   static std::shared_ptr<Font> fromFile(const std::string& path);
   // A face registered earlier under `fontName`, or none.
   static std::shared_ptr<Font> byName(const std::string& fontName);
 
   ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
 
+  // The face's family name, e.g. "DejaVu Sans".
   std::string fontName;
 
-  struct Impl;
+  // What painting needs to set this face on a cairo context.
+  struct Impl {
+    // One reference held for the font's lifetime; the FreeType face behind it stays alive for as long
+    // as cairo holds any reference (cairo keeps faces in caches of its own).
+    cairo_font_face_t* face = nullptr;
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+      if (face) cairo_font_face_destroy(face);
+    }
+  };
   const Impl& impl() const { return *impl_; }
 
  private:

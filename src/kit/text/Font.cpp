@@ -1,0 +1,81 @@
+// Font files through FreeType, handed to cairo as font faces, and the registry of faces by family name.
+#include "kit/text/Font.hpp"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+
+namespace kit::text {
+
+namespace {
+
+struct LibraryDeleter {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+using LibraryPtr = std::shared_ptr<FT_LibraryRec_>;
+
+// One FreeType library for every face; each face keeps a share of it, so the library goes last even
+// when cairo lets go of a face at exit.
+LibraryPtr library() {
+  static LibraryPtr shared = [] {
+    FT_Library raw = nullptr;
+    if (FT_Init_FreeType(&raw) != 0) return LibraryPtr();
+    return LibraryPtr(raw, LibraryDeleter());
+  }();
+  return shared;
+}
+
+// Owns a FreeType face; cairo destroys it together with the cairo face that uses it.
+struct FaceOwner {
+  LibraryPtr library;
+  FT_Face face = nullptr;
+  ~FaceOwner() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+const cairo_user_data_key_t faceOwnerKey{};
+
+std::map<std::string, std::shared_ptr<Font>>& registry() {
+  static std::map<std::string, std::shared_ptr<Font>> fonts;
+  return fonts;
+}
+
+}  // namespace
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::fromFile(const std::string& path) {
+  auto owner = std::make_unique<FaceOwner>();
+  owner->library = library();
+  if (!owner->library) return nullptr;
+  if (FT_New_Face(owner->library.get(), path.c_str(), 0, &owner->face) != 0) {
+    owner->face = nullptr;
+    return nullptr;
+  }
+  const FT_Face face = owner->face;
+
+  auto impl = std::make_unique<Impl>();
+  impl->face = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_status(impl->face) != CAIRO_STATUS_SUCCESS) return nullptr;
+  if (cairo_font_face_set_user_data(impl->face, &faceOwnerKey, owner.get(), [](void* p) {
+        delete static_cast<FaceOwner*>(p);
+      }) != CAIRO_STATUS_SUCCESS)
+    return nullptr;
+  owner.release();  // cairo owns it now
+
+  std::shared_ptr<Font> font(new Font());
+  font->fontName = face->family_name ? face->family_name : "";
+  font->impl_ = std::move(impl);
+  registry()[font->fontName] = font;
+  return font;
+}
+
+std::shared_ptr<Font> Font::byName(const std::string& fontName) {
+  const auto found = registry().find(fontName);
+  return found == registry().end() ? nullptr : found->second;
+}
+
+}  // namespace kit::text

@@ -1,0 +1,34 @@
+// Bytes in memory with a read position: a whole file, read at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit::utils {
+
+class ByteArray {
+ public:
+  ByteArray() = default;
+  explicit ByteArray(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+  // The whole file at `path` (relative to the working directory), position 0; none when it cannot be read.
+  static std::shared_ptr<ByteArray> readFile(const std::string& path);
+
+  std::size_t length() const { return bytes_.size(); }
+  const std::vector<std::uint8_t>& data() const { return bytes_; }
+
+  // `count` bytes from the position on, as UTF-8 text; moves the position past them. Throws
+  // std::out_of_range, leaving the position where it was, when fewer bytes remain.
+  std::string readUTFBytes(std::size_t count);
+
+  // Where the next read starts.
+  std::size_t position = 0;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace kit::utils
