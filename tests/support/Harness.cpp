@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "ApplicationMain.hpp"
+#include "DefaultAssetLibrary.hpp"
 #include "Main.hpp"
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
+#include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 
 namespace testkit {
@@ -52,6 +54,10 @@ void resetFramework() {
   Gale::handler = {};
   Gale::_inited = false;
   Main::s = {};
+  kit::Assets::reset();
+  DefaultAssetLibrary::className.clear();
+  DefaultAssetLibrary::path.clear();
+  DefaultAssetLibrary::type.clear();
 }
 
 Harness::Harness() {
