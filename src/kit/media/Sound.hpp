@@ -22,7 +22,11 @@ class Sound : public events::EventDispatcher {
   bool loaded() const;
   // Length in milliseconds; 0 for a sound that did not load.
   double length() const;
+  // Whether it was opened as music (streaming); it is decoded whole all the same.
+  bool streaming() const;
   // Always answers a channel, already playing (a sound that did not load plays silence and never ends).
+  // `loops` is the number of repeats after the first pass, each from `startTime`. The playback is heard
+  // once the event thread's current turn ends, so a transform assigned right after `play` is the first heard.
   std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
                                      const SoundTransform* transform = nullptr);
 

@@ -1,0 +1,206 @@
+// Playback bookkeeping shared by every audio engine, the WAV decoder and the choice of engine.
+#include "kit/backend/Audio.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "kit/Lib.hpp"
+#include "kit/backend/sdl/SdlAudio.hpp"
+#include "kit/events/Event.hpp"
+
+namespace kit::backend {
+
+namespace {
+
+struct WavDeleter {
+  void operator()(Uint8* data) const { SDL_FreeWAV(data); }
+};
+struct StreamDeleter {
+  void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+
+std::shared_ptr<Audio>& installed() {
+  static std::shared_ptr<Audio> engine;
+  return engine;
+}
+
+std::uint32_t now() { return std::uint32_t(Lib::getTimer()); }
+
+}  // namespace
+
+std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 rawLength = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &rawLength)) return nullptr;
+  std::unique_ptr<Uint8, WavDeleter> data(raw);
+  const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  if (frameBytes <= 0 || spec.freq <= 0) return nullptr;
+
+  auto pcm = std::make_shared<Pcm>();
+  pcm->path = path;
+  pcm->lengthMs = double(rawLength / Uint32(frameBytes)) * 1000.0 / spec.freq;
+  if (spec.format == AUDIO_S16SYS && spec.channels == Pcm::kChannels && spec.freq == Pcm::kRate) {
+    pcm->samples.resize(rawLength / sizeof(std::int16_t));
+    std::memcpy(pcm->samples.data(), data.get(), pcm->samples.size() * sizeof(std::int16_t));
+    return pcm;
+  }
+  std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Pcm::kChannels, Pcm::kRate));
+  if (!stream || SDL_AudioStreamPut(stream.get(), data.get(), int(rawLength)) != 0 ||
+      SDL_AudioStreamFlush(stream.get()) != 0)
+    return nullptr;
+  const int available = SDL_AudioStreamAvailable(stream.get());
+  pcm->samples.resize(std::size_t(available) / sizeof(std::int16_t));
+  const int got = SDL_AudioStreamGet(stream.get(), pcm->samples.data(), available);
+  if (got < 0) return nullptr;
+  // Whole frames only, so a mixer never reads half of one.
+  pcm->samples.resize(std::size_t(got) / (sizeof(std::int16_t) * Pcm::kChannels) * Pcm::kChannels);
+  return pcm;
+}
+
+// ---- Channel ----
+
+Audio::Channel::Channel(std::weak_ptr<Audio> engine, std::shared_ptr<const Pcm> pcm, double startMs,
+                        int loops, const media::SoundTransform& transform)
+    : pcm(std::move(pcm)),
+      startMs(std::max(0.0, startMs)),
+      loops(std::max(0, loops)),
+      engine_(std::move(engine)),
+      transform_(transform) {}
+
+double Audio::Channel::volume() const { return std::clamp(transform_.volume, 0.0, 1.0); }
+
+double Audio::Channel::durationMs() const {
+  if (!pcm) return -1;
+  return std::max(0.0, pcm->lengthMs - startMs) * (loops + 1);
+}
+
+double Audio::Channel::position() const {
+  switch (state_) {
+    case State::Waiting:
+      return startMs;
+    case State::Stopped:
+      return stoppedAt_;
+    case State::Completed:
+      return pcm ? pcm->lengthMs : startMs;
+    case State::Playing:
+      break;
+  }
+  const double pass = pcm ? pcm->lengthMs - startMs : 0;
+  if (pass <= 0) return pcm ? std::max(startMs, pcm->lengthMs) : startMs;
+  const double elapsed = double(now() - startedAt);
+  if (elapsed >= durationMs()) return pcm->lengthMs;
+  return startMs + std::fmod(elapsed, pass);
+}
+
+void Audio::Channel::stop() {
+  if (state_ != State::Waiting && state_ != State::Playing) return;
+  const bool sounding = state_ == State::Playing;
+  stoppedAt_ = position();
+  state_ = State::Stopped;
+  if (auto engine = engine_.lock()) {
+    if (sounding) engine->halted(*this);
+    engine->forget(*this);
+  }
+}
+
+void Audio::Channel::setSoundTransform(const media::SoundTransform& transform) {
+  transform_ = transform;
+  if (state_ != State::Playing) return;
+  if (auto engine = engine_.lock()) engine->volumeChanged(*this);
+}
+
+// ---- Audio ----
+
+std::shared_ptr<media::SoundChannel> Audio::play(std::shared_ptr<const Pcm> pcm, double startMs, int loops,
+                                                 const media::SoundTransform& transform) {
+  auto channel = std::make_shared<Channel>(weak_from_this(), std::move(pcm), startMs, loops, transform);
+  waiting_.push_back(channel);
+  schedule();
+  return channel;
+}
+
+void Audio::schedule() {
+  if (!queuedTurn_.expired()) return;
+  auto token = std::make_shared<int>(0);
+  queuedTurn_ = token;
+  // A turn dropped unrun (the kit was shut down) takes its token with it, so the next play queues anew.
+  Lib::runOnEventThread([engine = weak_from_this(), token] {
+    if (auto e = engine.lock()) e->turn();
+  });
+}
+
+void Audio::turn() {
+  queuedTurn_.reset();
+  startWaiting();
+  const std::uint32_t clock = now();
+  std::vector<std::shared_ptr<Channel>> due;
+  for (const auto& c : playing_) {
+    const double duration = c->durationMs();
+    if (c->endsByClock_ && duration >= 0 && double(clock - c->startedAt) >= duration) due.push_back(c);
+  }
+  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    return a->startedAt + a->durationMs() < b->startedAt + b->durationMs();
+  });
+  for (const auto& c : due) complete(c);
+  // Listeners may have started playbacks: they begin in the frame that ended the last.
+  startWaiting();
+  scheduleIfNeeded();
+}
+
+void Audio::scheduleIfNeeded() {
+  const bool clockWatches = std::any_of(playing_.begin(), playing_.end(), [](const auto& c) {
+    return c->endsByClock_ && c->durationMs() >= 0;
+  });
+  if (!waiting_.empty() || clockWatches) schedule();
+}
+
+void Audio::startWaiting() {
+  const std::uint32_t clock = now();
+  while (!waiting_.empty()) {
+    auto c = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    c->state_ = Channel::State::Playing;
+    c->startedAt = clock;
+    playing_.push_back(c);
+    c->endsByClock_ = !begin(c);
+  }
+}
+
+void Audio::reachedEnd(const std::shared_ptr<Channel>& channel) {
+  complete(channel);
+  // A listener may have started playbacks; they sound now rather than a frame later.
+  startWaiting();
+  scheduleIfNeeded();
+}
+
+void Audio::complete(const std::shared_ptr<Channel>& channel) {
+  if (channel->state_ != Channel::State::Playing) return;
+  channel->state_ = Channel::State::Completed;
+  forget(*channel);
+  completed(*channel);
+  events::Event done(events::Event::SOUND_COMPLETE);
+  channel->dispatchEvent(done);
+}
+
+void Audio::forget(const Channel& channel) {
+  auto same = [&channel](const std::shared_ptr<Channel>& c) { return c.get() == &channel; };
+  std::erase_if(waiting_, same);
+  std::erase_if(playing_, same);
+}
+
+Audio& audio() {
+  auto& engine = installed();
+  if (!engine) engine = makeSdlAudio();
+  return *engine;
+}
+
+Audio* installedAudio() { return installed().get(); }
+
+void useAudio(std::shared_ptr<Audio> engine) { installed() = std::move(engine); }
+
+}  // namespace kit::backend
