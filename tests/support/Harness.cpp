@@ -10,6 +10,7 @@
 #include "gale2d/Handler.hpp"
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
+#include "kit/backend/headless/HeadlessAudio.hpp"
 
 namespace testkit {
 
@@ -65,6 +66,7 @@ Harness::Harness() {
   backend_ = backend.get();
   kit::Lib::shutdown();
   kit::Lib::useBackend(std::move(backend));
+  kit::backend::useAudio(std::make_shared<kit::backend::HeadlessAudio>());
   kit::Lib::setTraceSink([this](const std::string& line) { traces_.push_back(line); });
   resetFramework();
 }

@@ -1,0 +1,252 @@
+// Sounds on the headless back end: real lengths, overlapping playbacks, their volumes and their ends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DefaultAssetLibrary.hpp"
+#include "kit/Assets.hpp"
+#include "kit/Lib.hpp"
+#include "kit/backend/headless/HeadlessAudio.hpp"
+#include "kit/events/Event.hpp"
+#include "kit/media/Sound.hpp"
+#include "support/Harness.hpp"
+#include "support/SoundFiles.hpp"
+#include "support/TempFolder.hpp"
+
+using kit::backend::HeadlessAudio;
+using kit::media::Sound;
+using kit::media::SoundChannel;
+using kit::media::SoundTransform;
+using End = HeadlessAudio::Played::End;
+
+namespace {
+
+// Every SOUND_COMPLETE a channel raised, by the kit's clock.
+struct Ends {
+  std::vector<std::int32_t> at;
+  void watch(SoundChannel& channel) {
+    channel.addEventListener(kit::events::Event::SOUND_COMPLETE,
+                             [this](kit::events::Event&) { at.push_back(kit::Lib::getTimer()); });
+  }
+};
+
+SoundTransform volume(double v) {
+  SoundTransform t;
+  t.volume = v;
+  return t;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  SoundTest() { harness.boot({}); }
+
+  // A mono 8 kHz tone of `ms` milliseconds.
+  std::shared_ptr<Sound> tone(int ms) {
+    const std::string path =
+        files.write("tone" + std::to_string(ms) + ".wav", testkit::wavBytes({8000, 1, 16, ms * 8}));
+    auto sound = std::make_shared<Sound>(kit::net::URLRequest(path));
+    EXPECT_TRUE(sound->loaded());
+    return sound;
+  }
+  // Steps frames until the kit's clock reads at least `ms`.
+  void until(std::int32_t ms) {
+    while (kit::Lib::getTimer() < ms) harness.frames(1);
+  }
+  const std::vector<HeadlessAudio::Played>& played() { return HeadlessAudio::installed()->played(); }
+
+  testkit::Harness harness;
+  testkit::TempFolder files;
+};
+
+TEST_F(SoundTest, LengthIsTheFilesOwnWhateverItsShape) {
+  struct {
+    testkit::WavShape shape;
+    double ms;
+  } cases[] = {
+      {{44100, 2, 16, 22050}, 500},  // already the mixing format
+      {{8000, 1, 8, 2000}, 250},    {{22050, 1, 16, 11025}, 500},
+      {{48000, 2, 16, 4800}, 100},  {{16000, 2, 32, 16000}, 1000},  // float samples
+  };
+  for (const auto& c : cases) {
+    const std::string path = files.write("shape.wav", testkit::wavBytes(c.shape));
+    Sound sound{kit::net::URLRequest(path)};
+    EXPECT_TRUE(sound.loaded()) << c.shape.rate << " Hz, " << c.shape.bits << " bits";
+    EXPECT_DOUBLE_EQ(sound.length(), c.ms) << c.shape.rate << " Hz, " << c.shape.bits << " bits";
+  }
+}
+
+TEST_F(SoundTest, AnUnreadableFileGivesASoundThatPlaysSilenceForever) {
+  const std::string whole = testkit::wavBytes({8000, 1, 16, 800});
+  const std::string paths[] = {
+      files.path("missing.wav"),
+      files.write("empty.wav", ""),
+      files.write("text.wav", "not a sound at all"),
+      files.write("cut.wav", whole.substr(0, 30)),
+  };
+  std::vector<Ends> ends(std::size(paths));
+  std::vector<std::shared_ptr<SoundChannel>> channels;
+  for (std::size_t i = 0; i < std::size(paths); ++i) {
+    Sound sound{kit::net::URLRequest(paths[i])};
+    EXPECT_FALSE(sound.loaded()) << paths[i];
+    EXPECT_EQ(sound.length(), 0) << paths[i];
+    channels.push_back(sound.play(40));
+    ASSERT_NE(channels.back(), nullptr);
+    ends[i].watch(*channels.back());
+  }
+  until(5000);
+  for (std::size_t i = 0; i < std::size(paths); ++i) {
+    EXPECT_TRUE(ends[i].at.empty()) << paths[i];
+    EXPECT_EQ(channels[i]->position(), 40) << paths[i];
+  }
+}
+
+TEST_F(SoundTest, APlaybackCompletesOnceAtTheFirstFrameItsEndHasPassed) {
+  auto sound = tone(100);
+  Ends ends;
+  auto channel = sound->play();
+  ends.watch(*channel);
+  until(2000);
+  // Frames step the clock 0, 16, 33, 50, 66, 83, 100, ...: it began at 0, so it ends at the frame of 100.
+  EXPECT_EQ(ends.at, (std::vector<std::int32_t>{100}));
+  EXPECT_EQ(channel->position(), 100);
+  ASSERT_EQ(played().size(), 1u);
+  EXPECT_EQ(played()[0].end, End::Completed);
+  EXPECT_EQ(played()[0].endedAt, 100u);
+}
+
+TEST_F(SoundTest, PositionFollowsTheClockFromTheStartAndRepeatsForLoops) {
+  auto sound = tone(100);
+  Ends ends;
+  auto channel = sound->play(40, 2);
+  ends.watch(*channel);
+  EXPECT_EQ(channel->position(), 40);  // not yet begun
+  harness.frames(1);
+  const std::uint32_t began = played().at(0).at;
+  // Each pass runs from 40 to 100 ms: 60 ms, three times.
+  struct {
+    std::int32_t clock;
+    double position;
+  } cases[] = {{16, 56}, {50, 90}, {66, 46}, {133, 53}, {166, 86}};
+  for (const auto& c : cases) {
+    until(std::int32_t(began) + c.clock);
+    EXPECT_EQ(channel->position(), c.position) << c.clock;
+  }
+  until(1000);
+  EXPECT_EQ(ends.at, (std::vector<std::int32_t>{std::int32_t(began) + 183}));
+  EXPECT_EQ(played()[0].startMs, 40);
+  EXPECT_EQ(played()[0].loops, 2);
+}
+
+TEST_F(SoundTest, TwoPlaybacksOfOneSoundOverlapEachWithItsOwnVolumeAndEnd) {
+  auto sound = tone(200);
+  Ends first, second;
+  const SoundTransform quiet = volume(0.2);
+  auto a = sound->play(0, 0, &quiet);
+  first.watch(*a);
+  until(100);
+  auto b = sound->play();
+  b->setSoundTransform(volume(0.9));
+  second.watch(*b);
+  until(1000);
+
+  ASSERT_EQ(played().size(), 2u);
+  const auto& pa = played()[0];
+  const auto& pb = played()[1];
+  EXPECT_EQ(pa.volumes, (std::vector<double>{0.2}));
+  EXPECT_EQ(pb.volumes, (std::vector<double>{0.9}));
+  EXPECT_LT(pb.at, pa.endedAt);  // the second began while the first was sounding
+  EXPECT_EQ(first.at, (std::vector<std::int32_t>{std::int32_t(pa.at) + 200}));
+  ASSERT_EQ(second.at.size(), 1u);
+  EXPECT_GE(second.at[0], std::int32_t(pb.at) + 200);
+  EXPECT_LT(second.at[0], std::int32_t(pb.at) + 217);
+}
+
+TEST_F(SoundTest, TheVolumeAssignedRightAfterPlayIsTheFirstOneHeard) {
+  auto sound = tone(500);
+  auto channel = sound->play();
+  channel->setSoundTransform(volume(0.3));
+  harness.frames(2);
+  channel->setSoundTransform(volume(0.7));
+  channel->setSoundTransform(volume(4));  // kept as given, heard at full volume
+  harness.frames(1);
+  ASSERT_EQ(played().size(), 1u);
+  EXPECT_EQ(played()[0].volumes, (std::vector<double>{0.3, 0.7, 1}));
+  EXPECT_EQ(channel->soundTransform().volume, 4);
+}
+
+TEST_F(SoundTest, AStoppedPlaybackNeverCompletes) {
+  auto sound = tone(100);
+  Ends ends, never;
+  auto channel = sound->play();
+  ends.watch(*channel);
+  until(50);
+  channel->stop();
+  const double stoppedAt = channel->position();
+  EXPECT_EQ(stoppedAt, 50);
+  // Stopped in the turn it was asked for: it never begins at all.
+  auto unheard = sound->play();
+  never.watch(*unheard);
+  unheard->stop();
+  until(2000);
+  EXPECT_TRUE(ends.at.empty());
+  EXPECT_TRUE(never.at.empty());
+  EXPECT_EQ(channel->position(), stoppedAt);
+  ASSERT_EQ(played().size(), 1u);
+  EXPECT_EQ(played()[0].end, End::Stopped);
+  EXPECT_EQ(played()[0].endedAt, 50u);
+}
+
+TEST_F(SoundTest, AListenerThatPlaysAgainIsHeardFromTheFrameOfTheEnd) {
+  auto sound = tone(100);
+  int plays = 0;
+  std::shared_ptr<SoundChannel> current;
+  std::function<void()> start = [&] {
+    ++plays;
+    current = sound->play();
+    current->setSoundTransform(volume(0.3));
+    current->addEventListener(kit::events::Event::SOUND_COMPLETE, [&](kit::events::Event&) {
+      if (plays < 3) start();
+    });
+  };
+  start();
+  until(1000);
+  ASSERT_EQ(played().size(), 3u);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(played()[i].at, played()[i - 1].endedAt) << i;
+    EXPECT_EQ(played()[i].volumes, (std::vector<double>{0.3})) << i;
+  }
+}
+
+TEST_F(SoundTest, APlaybackFromPastTheEndCompletesAtOnce) {
+  auto sound = tone(100);
+  Ends ends;
+  auto channel = sound->play(250);
+  ends.watch(*channel);
+  harness.frames(1);
+  EXPECT_EQ(ends.at, (std::vector<std::int32_t>{0}));
+}
+
+TEST(SoundAssets, TheGeneratedThemeIsStreamedMusicAndTheDialogClickIsAShortSound) {
+  testkit::Harness harness;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(KORVEL_GAME_DIR);
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+  const auto theme = kit::Assets::getSound("soundTheme");
+  const auto click = kit::Assets::getSound("dialog");
+  std::filesystem::current_path(before);
+
+  ASSERT_NE(theme, nullptr);
+  ASSERT_NE(click, nullptr);
+  EXPECT_TRUE(theme->streaming());
+  EXPECT_FALSE(click->streaming());
+  EXPECT_GE(theme->length(), 15000);
+  EXPECT_LE(theme->length(), 40000);
+  EXPECT_GT(click->length(), 0);
+  EXPECT_LT(click->length(), 300);
+}
+
+}  // namespace
