@@ -8,6 +8,7 @@
 #include "Main.hpp"
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
+#include "gale2d/utils/GaleJoystick.hpp"
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
@@ -55,6 +56,8 @@ void resetFramework() {
   Gale::handler = {};
   Gale::_inited = false;
   Main::s = {};
+  gale2d::utils::GaleJoystick::_buttonsString.clear();
+  gale2d::utils::GaleJoystick::_buttonsInt.clear();
   kit::Assets::reset();
   DefaultAssetLibrary::className.clear();
   DefaultAssetLibrary::path.clear();

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <optional>
 
+#include "kit/display/Tilesheet.hpp"
+
 namespace kit::display {
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
@@ -17,6 +19,7 @@ void Graphics::drawRect(double x, double y, double w, double h) { commands_.empl
 void Graphics::drawCircle(double x, double y, double r) { commands_.emplace_back(Circle{x, y, r}); }
 void Graphics::moveTo(double x, double y) { commands_.emplace_back(MoveTo{x, y}); }
 void Graphics::lineTo(double x, double y) { commands_.emplace_back(LineTo{x, y}); }
+void Graphics::drawTileRun(std::shared_ptr<const TileRun> run) { commands_.emplace_back(Tiles{std::move(run)}); }
 
 namespace {
 
@@ -121,6 +124,8 @@ void Graphics::render(cairo_t* cr) const {
             }
             penX = c.x;
             penY = c.y;
+          } else if constexpr (std::is_same_v<T, Tiles>) {
+            if (c.run) c.run->render(cr);
           }
         },
         command);

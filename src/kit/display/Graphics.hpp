@@ -4,10 +4,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
 namespace kit::display {
+
+class TileRun;
 
 class Graphics {
  public:
@@ -19,6 +22,8 @@ class Graphics {
   void drawCircle(double x, double y, double radius);
   void moveTo(double x, double y);
   void lineTo(double x, double y);
+  // A run of tiles recorded by Tilesheet::drawTiles, painted in its place among the other commands.
+  void drawTileRun(std::shared_ptr<const TileRun> run);
 
   bool empty() const { return commands_.empty(); }
   // Replays the commands into `cr` in its current user space.
@@ -47,7 +52,10 @@ class Graphics {
   struct LineTo {
     double x, y;
   };
-  using Command = std::variant<LineStyle, BeginFill, EndFill, Rect, Circle, MoveTo, LineTo>;
+  struct Tiles {
+    std::shared_ptr<const TileRun> run;
+  };
+  using Command = std::variant<LineStyle, BeginFill, EndFill, Rect, Circle, MoveTo, LineTo, Tiles>;
 
   std::vector<Command> commands_;
 };
