@@ -87,20 +87,24 @@ void HeadlessBackend::wheel(int delta) {
   });
 }
 
-void HeadlessBackend::touchBegin(int id, double x, double y, double sizeX, double sizeY) {
+void HeadlessBackend::touchBegin(int id, double x, double y, double sizeX, double sizeY,
+                                 std::optional<double> pressure) {
   pending_.push_back([=](display::Stage& s) {
     events::TouchEvent t(events::TouchEvent::TOUCH_BEGIN, id, x, y);
     t.sizeX = sizeX;
     t.sizeY = sizeY;
+    t.pressure = pressure;
     s.dispatchEvent(t);
   });
 }
 
-void HeadlessBackend::touchEnd(int id, double x, double y, double sizeX, double sizeY) {
+void HeadlessBackend::touchEnd(int id, double x, double y, double sizeX, double sizeY,
+                               std::optional<double> pressure) {
   pending_.push_back([=](display::Stage& s) {
     events::TouchEvent t(events::TouchEvent::TOUCH_END, id, x, y);
     t.sizeX = sizeX;
     t.sizeY = sizeY;
+    t.pressure = pressure;
     s.dispatchEvent(t);
   });
 }
@@ -150,9 +154,14 @@ void HeadlessBackend::close() {
 }
 
 void HeadlessBackend::setFullScreen(bool on, display::Stage& stage) {
+  if (on == fullScreen_) return;
   fullScreen_ = on;
-  stage.stageWidth = on ? displayW_ : window_.width;
-  stage.stageHeight = on ? displayH_ : window_.height;
+  if (on) {
+    windowedW_ = stage.stageWidth;
+    windowedH_ = stage.stageHeight;
+  }
+  stage.stageWidth = on ? displayW_ : windowedW_;
+  stage.stageHeight = on ? displayH_ : windowedH_;
 }
 
 std::string HeadlessBackend::executablePath() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ class HeadlessBackend final : public Backend {
   void mouseUp(double x, double y, Button button = Button::Left);
   void click(double x, double y);
   void wheel(int delta);
-  void touchBegin(int id, double x, double y, double sizeX = 1, double sizeY = 1);
-  void touchEnd(int id, double x, double y, double sizeX = 1, double sizeY = 1);
+  // A touch without a pressure reading leaves the event's pressure unset.
+  void touchBegin(int id, double x, double y, double sizeX = 1, double sizeY = 1,
+                  std::optional<double> pressure = std::nullopt);
+  void touchEnd(int id, double x, double y, double sizeX = 1, double sizeY = 1,
+                std::optional<double> pressure = std::nullopt);
   void padAxis(int device, std::vector<double> axes);
   void padButton(int device, int button, bool down);
   void padHat(int device, int id);
@@ -44,7 +48,7 @@ class HeadlessBackend final : public Backend {
   const std::vector<std::string>& errors() const { return errors_; }
   // The path the program is told it runs from; empty means the real one.
   void setExecutablePath(std::string path) { executablePath_ = std::move(path); }
-  // The screen size full screen switches to.
+  // The screen size full screen switches to; leaving full screen gives back the window's size.
   void setDisplaySize(int width, int height) {
     displayW_ = width;
     displayH_ = height;
@@ -68,6 +72,8 @@ class HeadlessBackend final : public Backend {
   double clockFraction_ = 0;
   std::deque<Input> pending_;
   WindowRequest window_;
+  int windowedW_ = 0;
+  int windowedH_ = 0;
   int displayW_ = 1920;
   int displayH_ = 1080;
   bool fullScreen_ = false;

@@ -3,18 +3,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/Lib.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
 #include "kit/events/FocusEvent.hpp"
+#include "kit/events/JoystickEvent.hpp"
 #include "kit/events/KeyboardEvent.hpp"
 #include "kit/events/MouseEvent.hpp"
+#include "kit/events/TouchEvent.hpp"
 
 namespace kit::backend {
 
@@ -29,6 +35,40 @@ struct RendererDeleter {
 struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+struct JoystickDeleter {
+  void operator()(SDL_Joystick* j) const { SDL_JoystickClose(j); }
+};
+using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickDeleter>;
+
+// Gives out the lowest number not in use, so that the first pad or finger is 0, the next 1, and a
+// number comes free again when its owner goes away. SDL's own ids only ever grow.
+template <typename Key>
+class NumberPool {
+ public:
+  int take(const Key& key) {
+    std::size_t n = 0;
+    while (n < owners_.size() && owners_[n]) ++n;
+    if (n == owners_.size()) owners_.emplace_back();
+    owners_[n] = key;
+    return int(n);
+  }
+  // The number `key` holds, or -1.
+  int find(const Key& key) const {
+    for (std::size_t n = 0; n < owners_.size(); ++n)
+      if (owners_[n] && *owners_[n] == key) return int(n);
+    return -1;
+  }
+  void release(int n) {
+    if (n >= 0 && std::size_t(n) < owners_.size()) owners_[std::size_t(n)].reset();
+  }
+  void clear() { owners_.clear(); }
+
+ private:
+  std::vector<std::optional<Key>> owners_;
+};
+
+// An SDL axis reading as a value from -1 to 1.
+double axisValue(Sint16 raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }
 
 // One wheel notch is worth this much delta, whichever way and however fast the wheel turns.
 constexpr int kWheelDeltaPerNotch = 3;
@@ -36,6 +76,8 @@ constexpr int kWheelDeltaPerNotch = 3;
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
+    pads_.clear();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     texture_.reset();
     renderer_.reset();
     window_.reset();
@@ -56,7 +98,11 @@ class SdlBackend final : public Backend {
     Uint32 rendererFlags = (request.flags & WindowFlags::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags | SDL_RENDERER_ACCELERATED));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) throw std::runtime_error(std::string("Could not draw into the window: ") + SDL_GetError());
+    if (!renderer_)
+      throw std::runtime_error(std::string("Could not draw into the window: ") + SDL_GetError());
+    // Pads are a bonus: without them the game is still played with the mouse. Pads already plugged in
+    // arrive as "added" events like those plugged in later.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     nextFrame_ = SDL_GetPerformanceCounter();
   }
 
@@ -84,9 +130,9 @@ class SdlBackend final : public Backend {
           stage.mouseX = e.button.x;
           stage.mouseY = e.button.y;
           if (e.button.button != SDL_BUTTON_LEFT) break;
-          events::MouseEvent m(e.type == SDL_MOUSEBUTTONDOWN ? events::MouseEvent::MOUSE_DOWN
-                                                             : events::MouseEvent::MOUSE_UP,
-                               e.button.x, e.button.y);
+          events::MouseEvent m(
+              e.type == SDL_MOUSEBUTTONDOWN ? events::MouseEvent::MOUSE_DOWN : events::MouseEvent::MOUSE_UP,
+              e.button.x, e.button.y);
           stage.dispatchEvent(m);
           break;
         }
@@ -101,17 +147,44 @@ class SdlBackend final : public Backend {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-          const int code = keyCodeFromSdl(e.key.keysym.sym);
+          // Repeats are delivered too: the framework tells them apart itself.
+          const int code = keyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
           if (code == 0) break;
-          events::KeyboardEvent k(e.type == SDL_KEYDOWN ? events::KeyboardEvent::KEY_DOWN
-                                                        : events::KeyboardEvent::KEY_UP,
-                                  code);
+          events::KeyboardEvent k(
+              e.type == SDL_KEYDOWN ? events::KeyboardEvent::KEY_DOWN : events::KeyboardEvent::KEY_UP, code);
           stage.dispatchEvent(k);
           break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+          fingerEvent(e.tfinger, stage);
+          break;
+        case SDL_JOYDEVICEADDED:
+          padAdded(e.jdevice.which);
+          break;
+        case SDL_JOYDEVICEREMOVED:
+          padRemoved(e.jdevice.which);
+          break;
+        case SDL_JOYAXISMOTION:
+          padAxis(e.jaxis, stage);
+          break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+          padEvent(stage,
+                   e.type == SDL_JOYBUTTONDOWN ? events::JoystickEvent::BUTTON_DOWN
+                                               : events::JoystickEvent::BUTTON_UP,
+                   e.jbutton.which, e.jbutton.button);
+          break;
+        case SDL_JOYHATMOTION:
+          padEvent(stage, events::JoystickEvent::HAT_MOVE, e.jhat.which, e.jhat.hat);
+          break;
+        case SDL_JOYBALLMOTION:
+          padEvent(stage, events::JoystickEvent::BALL_MOVE, e.jball.which, e.jball.ball);
+          break;
         default:
           break;
       }
+      if (Lib::closed()) return;
     }
   }
 
@@ -156,7 +229,11 @@ class SdlBackend final : public Backend {
 
   void setFullScreen(bool on, display::Stage& stage) override {
     if (!window_) return;
+    const bool wasOn = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (on && !wasOn) SDL_GetWindowSize(window_.get(), &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nothing gives the window its old size back, so ask for it.
+    if (!on && wasOn && windowedW_ > 0) SDL_SetWindowSize(window_.get(), windowedW_, windowedH_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     stage.stageWidth = w;
@@ -195,13 +272,83 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // A finger's number is its place among the fingers down, so the first finger is touch point 0.
+  void fingerEvent(const SDL_TouchFingerEvent& f, display::Stage& stage) {
+    const std::pair<SDL_TouchID, SDL_FingerID> key{f.touchId, f.fingerId};
+    int id = fingers_.find(key);
+    if (f.type == SDL_FINGERDOWN) {
+      if (id < 0) id = fingers_.take(key);
+    } else {
+      // A lift whose press was never seen (it began before the window opened) still reports a number.
+      if (id < 0) id = fingers_.take(key);
+      fingers_.release(id);
+    }
+    // SDL gives positions as fractions of the window, and stage pixels are window pixels.
+    events::TouchEvent t(
+        f.type == SDL_FINGERDOWN ? events::TouchEvent::TOUCH_BEGIN : events::TouchEvent::TOUCH_END, id,
+        double(f.x) * stage.stageWidth, double(f.y) * stage.stageHeight);
+    t.sizeX = 1;
+    t.sizeY = 1;
+    t.pressure = double(f.pressure);
+    stage.dispatchEvent(t);
+  }
+
+  // An open pad and the last value SDL reported for each of its axes.
+  struct Pad {
+    SDL_JoystickID instance;
+    JoystickPtr joystick;
+    std::vector<double> axes;
+  };
+
+  void padAdded(int deviceIndex) {
+    JoystickPtr joystick(SDL_JoystickOpen(deviceIndex));
+    if (!joystick) return;
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick.get());
+    if (padNumbers_.find(instance) >= 0) return;  // already open
+    padNumbers_.take(instance);
+    std::vector<double> axes(std::size_t(std::max(0, SDL_JoystickNumAxes(joystick.get()))));
+    for (std::size_t i = 0; i < axes.size(); ++i)
+      axes[i] = axisValue(SDL_JoystickGetAxis(joystick.get(), int(i)));
+    pads_.push_back({instance, std::move(joystick), std::move(axes)});
+  }
+
+  void padRemoved(SDL_JoystickID instance) {
+    padNumbers_.release(padNumbers_.find(instance));
+    std::erase_if(pads_, [instance](const Pad& p) { return p.instance == instance; });
+  }
+
+  // The event carries every axis of the pad, as the framework reports each of them; each axis holds
+  // the value of its latest event, so a burst of motion reads in the order it happened.
+  void padAxis(const SDL_JoyAxisEvent& a, display::Stage& stage) {
+    const int device = padNumbers_.find(a.which);
+    auto pad = std::find_if(pads_.begin(), pads_.end(), [&a](const Pad& p) { return p.instance == a.which; });
+    if (device < 0 || pad == pads_.end()) return;
+    if (a.axis >= pad->axes.size()) pad->axes.resize(std::size_t(a.axis) + 1, 0.0);
+    pad->axes[a.axis] = axisValue(a.value);
+    events::JoystickEvent j(events::JoystickEvent::AXIS_MOVE, device, a.axis, pad->axes);
+    stage.dispatchEvent(j);
+  }
+
+  void padEvent(display::Stage& stage, const char* type, SDL_JoystickID instance, int id) {
+    const int device = padNumbers_.find(instance);
+    if (device < 0) return;
+    events::JoystickEvent j(type, device, id);
+    stage.dispatchEvent(j);
+  }
+
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
   int textureW_ = 0;
   int textureH_ = 0;
+  int windowedW_ = 0;
+  int windowedH_ = 0;
   Uint64 nextFrame_ = 0;
   bool videoStarted_ = false;
+  bool padsStarted_ = false;
+  std::vector<Pad> pads_;
+  NumberPool<SDL_JoystickID> padNumbers_;
+  NumberPool<std::pair<SDL_TouchID, SDL_FingerID>> fingers_;
 };
 
 }  // namespace

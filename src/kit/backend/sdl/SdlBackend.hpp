@@ -9,7 +9,8 @@ namespace kit::backend {
 
 std::unique_ptr<Backend> makeSdlBackend();
 
-// The conventional key code for an SDL key, or 0 for a key without one.
-int keyCodeFromSdl(int sdlKeycode);
+// The conventional key code for an SDL key, or 0 for a key without one. Letters and digits that the
+// layout gives other characters are found by their scancode.
+int keyCodeFromSdl(int sdlKeycode, int sdlScancode = 0);
 
 }  // namespace kit::backend
