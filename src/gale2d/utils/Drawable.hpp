@@ -12,8 +12,10 @@ class Drawable : public Object {
  public:
   std::string type() const override { return "gale2d.utils.Drawable"; }
 
-  virtual void draw(double /*x*/, double /*y*/, double /*r*/, double /*sx*/, double /*sy*/, double /*ox*/,
-                    double /*oy*/, const std::shared_ptr<Quad>& /*quad*/) {}
+  // r is an angle in radians; (ox, oy) is the drawable's own point that lands at (x, y).
+  virtual void draw(double /*x*/ = 0, double /*y*/ = 0, double /*r*/ = 0, double /*sx*/ = 1,
+                    double /*sy*/ = 1, double /*ox*/ = 0, double /*oy*/ = 0,
+                    const std::shared_ptr<Quad>& /*quad*/ = nullptr) {}
 };
 
 }  // namespace gale2d::utils

@@ -1,0 +1,259 @@
+// Laying out a text field's lines with the faces its formats name, and painting them.
+#include "kit/text/TextField.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "kit/display/CairoHandles.hpp"
+#include "kit/text/Font.hpp"
+
+namespace kit::text {
+
+namespace {
+
+// What text is set in when its format names no size.
+constexpr double kDefaultSize = 12;
+
+// Length of the UTF-8 sequence at `s[i]`, or 0 when it is malformed, overlong, a surrogate or too large.
+std::size_t sequenceLength(const std::string& s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t len;
+  std::uint32_t cp;
+  if ((lead & 0xE0) == 0xC0) {
+    len = 2, cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3, cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4, cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+void applyFontOptions(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  // Advances rounded to whole device pixels keep glyphs on the pixel grid at every scale.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+// Sets the face and size `format` names on `cr`; false when there is nothing to set text in.
+bool selectFont(cairo_t* cr, const TextFormat& format, bool embeddedOnly) {
+  const double size = format.size.value_or(kDefaultSize);
+  if (!(size > 0) || !std::isfinite(size)) return false;
+  const auto font = format.font ? Font::byName(*format.font) : nullptr;
+  if (font) {
+    cairo_set_font_face(cr, font->impl().face);
+  } else if (!embeddedOnly) {
+    cairo_font_face_t* system = cairo_toy_font_face_create(format.font ? format.font->c_str() : "sans-serif",
+                                                           CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, system);
+    cairo_font_face_destroy(system);
+  } else {
+    return false;
+  }
+  cairo_set_font_size(cr, size);
+  return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+struct TextField::Layout {
+  struct Piece {
+    int begin, end;
+    TextFormat format;
+    double advance;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    TextFormatAlign align = TextFormatAlign::LEFT;
+    double width = 0, ascent = 0, descent = 0;
+  };
+  std::vector<Line> lines;
+  double width = 0;
+  double height = 0;
+};
+
+void TextField::setText(const std::string& text) {
+  text_.clear();
+  starts_.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    starts_.push_back(text_.size());
+    if (const std::size_t len = sequenceLength(text, i)) {
+      text_.append(text, i, len);
+      i += len;
+    } else {
+      text_ += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  starts_.push_back(text_.size());
+  runs_.clear();
+  const int count = int(starts_.size()) - 1;
+  if (count > 0) runs_.push_back({0, count, defaultFormat_});
+}
+
+void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endIndex) {
+  const int count = int(starts_.size()) - 1;
+  if (beginIndex < 0) {
+    beginIndex = 0;
+    endIndex = count;
+  } else if (endIndex < 0) {
+    endIndex = beginIndex + 1;
+  }
+  beginIndex = std::min(beginIndex, count);
+  endIndex = std::clamp(endIndex, beginIndex, count);
+  if (beginIndex == endIndex) return;
+
+  std::vector<Run> split;
+  for (const Run& run : runs_) {
+    const int cuts[] = {run.begin, std::clamp(beginIndex, run.begin, run.end),
+                        std::clamp(endIndex, run.begin, run.end), run.end};
+    for (int k = 0; k < 3; ++k) {
+      if (cuts[k] == cuts[k + 1]) continue;
+      Run part{cuts[k], cuts[k + 1], run.format};
+      if (k == 1) part.format.merge(format);
+      split.push_back(std::move(part));
+    }
+  }
+  runs_ = std::move(split);
+}
+
+TextFormat TextField::formatAt(int index) const {
+  for (const Run& run : runs_)
+    if (index >= run.begin && index < run.end) return run.format;
+  return defaultFormat_;
+}
+
+std::string TextField::slice(int begin, int end) const {
+  return text_.substr(starts_[begin], starts_[end] - starts_[begin]);
+}
+
+TextField::Layout TextField::layout(cairo_t* cr) const {
+  Layout out;
+  const int count = int(starts_.size()) - 1;
+  auto addLine = [&](int begin, int end) {
+    Layout::Line line;
+    // An empty line still takes the height of the format at its place.
+    const TextFormat here = formatAt(begin < count || count == 0 ? begin : count - 1);
+    line.align = here.align.value_or(TextFormatAlign::LEFT);
+    auto grow = [&] {
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr, &fe);
+      line.ascent = std::max(line.ascent, fe.ascent);
+      line.descent = std::max(line.descent, fe.descent);
+    };
+    if (begin == end && selectFont(cr, here, embedFonts)) grow();
+    for (const Run& run : runs_) {
+      const int from = std::max(run.begin, begin);
+      const int to = std::min(run.end, end);
+      if (from >= to || !selectFont(cr, run.format, embedFonts)) continue;
+      cairo_text_extents_t te;
+      cairo_text_extents(cr, slice(from, to).c_str(), &te);
+      line.pieces.push_back({from, to, run.format, te.x_advance});
+      line.width += te.x_advance;
+      grow();
+    }
+    out.width = std::max(out.width, line.width);
+    out.height += line.ascent + line.descent;
+    out.lines.push_back(std::move(line));
+  };
+  int lineStart = 0;
+  for (int i = 0; i <= count; ++i) {
+    if (i == count || text_[starts_[i]] == '\n') {
+      addLine(lineStart, i);
+      lineStart = i + 1;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Measures on a scratch target at 1:1.
+template <typename F>
+auto measured(F&& f) {
+  display::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  display::ContextPtr cr(cairo_create(surface.get()));
+  applyFontOptions(cr.get());
+  return f(cr.get());
+}
+
+}  // namespace
+
+double TextField::textWidth() const {
+  return measured([&](cairo_t* cr) { return layout(cr).width; });
+}
+
+double TextField::textHeight() const {
+  return measured([&](cairo_t* cr) { return layout(cr).height; });
+}
+
+double TextField::width() const {
+  return autoSize == TextFieldAutoSize::NONE ? width_ : textWidth() + 2 * GUTTER;
+}
+
+double TextField::height() const {
+  return autoSize == TextFieldAutoSize::NONE ? height_ : textHeight() + 2 * GUTTER;
+}
+
+void TextField::renderContent(cairo_t* cr) const {
+  if (text_.empty()) return;
+  const bool fixed = autoSize == TextFieldAutoSize::NONE;
+  if (fixed && !(width_ > 0 && height_ > 0)) return;
+
+  cairo_save(cr);
+  applyFontOptions(cr);
+  const Layout laid = layout(cr);
+  const double fieldWidth = fixed ? width_ : laid.width + 2 * GUTTER;
+  if (fixed) {
+    cairo_rectangle(cr, 0, 0, width_, height_);
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgb(cr, ((textColor >> 16) & 255) / 255.0, ((textColor >> 8) & 255) / 255.0,
+                       (textColor & 255) / 255.0);
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  const bool upright = ctm.xy == 0 && ctm.yx == 0;
+
+  double top = GUTTER;
+  for (const Layout::Line& line : laid.lines) {
+    double x = GUTTER;
+    if (line.align == TextFormatAlign::RIGHT) x = fieldWidth - GUTTER - line.width;
+    if (line.align == TextFormatAlign::CENTER) x = (fieldWidth - line.width) / 2;
+    const double baseline = top + line.ascent;
+    for (const Layout::Piece& piece : line.pieces) {
+      if (selectFont(cr, piece.format, embedFonts)) {
+        double px = x, py = baseline;
+        // Glyph origins on whole device pixels keep the text sharp however it is scaled.
+        if (upright) {
+          cairo_user_to_device(cr, &px, &py);
+          px = std::round(px);
+          py = std::round(py);
+          cairo_device_to_user(cr, &px, &py);
+        }
+        cairo_move_to(cr, px, py);
+        cairo_show_text(cr, slice(piece.begin, piece.end).c_str());
+      }
+      x += piece.advance;
+    }
+    top += line.ascent + line.descent;
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace kit::text

@@ -1,0 +1,80 @@
+// A block of text: UTF-8 with "\n" line breaks, styled by text formats, painted in one colour.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/display/DisplayObject.hpp"
+#include "kit/text/TextFieldAutoSize.hpp"
+#include "kit/text/TextFormat.hpp"
+
+namespace kit::text {
+
+class TextField : public display::DisplayObject {
+ public:
+  TextField() = default;
+
+  const std::string& text() const { return text_; }
+  // In characters.
+  int length() const { return int(starts_.size()) - 1; }
+  // The new text takes the default format, whatever formats the old text had. Bytes that are not
+  // UTF-8 become U+FFFD.
+  void setText(const std::string& text);
+
+  // Held as a copy: changing the format object afterwards leaves the field alone.
+  const TextFormat& defaultTextFormat() const { return defaultFormat_; }
+  void setDefaultTextFormat(const TextFormat& format) { defaultFormat_ = format; }
+
+  // Applies the properties `format` sets to the characters [beginIndex, endIndex); beginIndex -1 means
+  // the whole text and endIndex -1 the one character at beginIndex. Indices count characters, not bytes.
+  void setTextFormat(const TextFormat& format, int beginIndex = -1, int endIndex = -1);
+  // The format in force at character `index` (the default format past the end), unset properties
+  // included as unset.
+  TextFormat formatAt(int index) const;
+
+  // 0xRRGGBB; text is always painted fully opaque.
+  std::uint32_t textColor = 0;
+  // On: only faces loaded through kit::text::Font are used. Off: a family no loaded face has is
+  // looked up among the system's fonts.
+  bool embedFonts = false;
+  bool selectable = true;
+  TextFieldAutoSize autoSize = TextFieldAutoSize::NONE;
+
+  // With autoSize NONE the size given; otherwise the laid-out text plus its gutter.
+  double width() const;
+  double height() const;
+  void setWidth(double width) { width_ = width; }
+  void setHeight(double height) { height_ = height; }
+  // The size of the laid-out text without the gutter, at 1:1.
+  double textWidth() const;
+  double textHeight() const;
+
+  // Blank space between the field's edges and its text.
+  static constexpr double GUTTER = 2;
+
+ protected:
+  void renderContent(cairo_t* cr) const override;
+
+ private:
+  struct Run {
+    int begin;
+    int end;
+    TextFormat format;
+  };
+  struct Layout;
+
+  Layout layout(cairo_t* cr) const;
+  std::string slice(int begin, int end) const;
+
+  std::string text_;
+  std::vector<std::size_t> starts_{0};  // byte offset of each character, plus the end
+  std::vector<Run> runs_;               // cover the text in order, without gaps
+  TextFormat defaultFormat_;
+  double width_ = 100;
+  double height_ = 100;
+};
+
+}  // namespace kit::text
