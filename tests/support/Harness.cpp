@@ -9,6 +9,8 @@
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
 #include "gale2d/utils/GaleJoystick.hpp"
+#include "gale2d/utils/SpriteBatch.hpp"
+#include "gale2d/utils/TilesheetCache.hpp"
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
@@ -60,6 +62,8 @@ void resetFramework() {
   Main::s = {};
   gale2d::utils::GaleJoystick::_buttonsString.clear();
   gale2d::utils::GaleJoystick::_buttonsInt.clear();
+  gale2d::utils::SpriteBatch::RenderItemPool.clear();
+  gale2d::utils::TilesheetCache::cache.clear();
   kit::Assets::reset();
   DefaultAssetLibrary::className.clear();
   DefaultAssetLibrary::path.clear();
