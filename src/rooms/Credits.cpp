@@ -15,7 +15,8 @@ void Credits::load(RoomManager& given) {
   manager = &given;
   backs.clear();
   for (int i = 1; i <= 6; ++i) {
-    backs.push_back(utils::Graphics::newImage("img/titles/titles_" + std::to_string(i) + ".png"));
+    backs.push_back(
+        std::make_shared<gale2d::utils::Image>("img/titles/titles_" + std::to_string(i) + ".png"));
   }
   current = 0;
   manager->alpha = 1;
