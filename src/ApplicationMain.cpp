@@ -6,7 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "DefaultAssetLibrary.hpp"
 #include "Main.hpp"
+#include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/Backend.hpp"
 #include "kit/display/LoaderInfo.hpp"
@@ -40,6 +42,8 @@ void ready() {
 
 void ApplicationMain::main() {
   try {
+    // The kit builds it at the first asset request; it never reaches up into the game itself.
+    kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
     kit::Lib::setPackage("Pendrix", "Korvel", "Korvel", "1.0.0");
     kit::Lib::create(ready, 800, 480, 60.0, 0, kit::WindowFlags::HARDWARE | kit::WindowFlags::RESIZABLE |
                                                    kit::WindowFlags::ALLOW_SHADERS,

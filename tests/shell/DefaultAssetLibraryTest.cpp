@@ -1,0 +1,434 @@
+// The asset registry: the manifest's grammar, its failure rules, the exists rules and the loaders behind it.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DefaultAssetLibrary.hpp"
+#include "kit/Assets.hpp"
+#include "kit/display/BitmapData.hpp"
+#include "kit/media/Sound.hpp"
+#include "kit/text/Font.hpp"
+#include "kit/utils/ByteArray.hpp"
+#include "support/Harness.hpp"
+#include "support/SoundFiles.hpp"
+#include "support/TempFolder.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using kit::AssetType;
+using Registered = std::map<std::string, std::pair<std::optional<std::string>, std::optional<AssetType>>>;
+
+constexpr const char* kWarning = "Warning: Could not load asset manifest";
+
+// The warning as a whole trace line: "DefaultAssetLibrary.cpp:<line>: " and the message.
+bool isWarningLine(const std::string& line) {
+  const std::string file = "DefaultAssetLibrary.cpp:";
+  const std::string tail = std::string(": ") + kWarning;
+  if (line.rfind(file, 0) != 0 || line.size() <= file.size() + tail.size()) return false;
+  if (line.compare(line.size() - tail.size(), tail.size(), tail) != 0) return false;
+  const std::string number = line.substr(file.size(), line.size() - file.size() - tail.size());
+  return number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A long-form string as it stands in a manifest.
+std::string y(std::string_view text) { return "y" + std::to_string(text.size()) + ":" + std::string(text); }
+
+// A record in the long form, every string spelt out (the string table is then never used).
+std::string record(std::string_view id, std::string_view path, std::string_view type) {
+  return "c" + y("kit.AssetData") + y("id") + y(id) + y("path") + y(path) + y("type") + "w" +
+         y("kit.AssetType") + y(type) + ":0g";
+}
+
+// The same with the type given by its index.
+std::string recordByIndex(std::string_view id, std::string_view path, int index) {
+  return "c" + y("kit.AssetData") + y("id") + y(id) + y("path") + y(path) + y("type") + "j" +
+         y("kit.AssetType") + ":" + std::to_string(index) + ":0g";
+}
+
+// A temporary working directory, as the program has beside its executable.
+class Registry : public ::testing::Test {
+ protected:
+  Registry() : original_(fs::current_path()) { fs::current_path(folder.root()); }
+  ~Registry() override { fs::current_path(original_); }
+
+  // Reads `text` as the manifest into a fresh registry and answers what it registered.
+  Registered read(const std::string& text) {
+    testkit::resetFramework();
+    folder.write("manifest", text);
+    library = std::make_unique<DefaultAssetLibrary>();
+    return registered();
+  }
+
+  static Registered registered() {
+    Registered out;
+    for (const auto& [id, file] : DefaultAssetLibrary::path) out[id].first = file;
+    for (const auto& [id, kind] : DefaultAssetLibrary::type) out[id].second = kind;
+    EXPECT_EQ(DefaultAssetLibrary::path.size(), DefaultAssetLibrary::type.size());
+    EXPECT_TRUE(DefaultAssetLibrary::className.empty());
+    return out;
+  }
+
+  int warnings() const {
+    int count = 0;
+    for (const auto& line : harness.traces()) {
+      EXPECT_TRUE(isWarningLine(line)) << line;
+      ++count;
+    }
+    return count;
+  }
+
+  testkit::Harness harness;
+  testkit::TempFolder folder;
+  std::unique_ptr<DefaultAssetLibrary> library;
+
+ private:
+  fs::path original_;
+};
+
+struct Parse {
+  const char* what;
+  std::string manifest;
+  Registered expected;
+};
+
+TEST_F(Registry, ReadsTheManifestGrammar) {
+  const std::string a = record("img/a.png", "img/a.png", "IMAGE");
+  const std::vector<Parse> cases = {
+      {"the font alone, its path a reference to its identifier",
+       "acy13:kit.AssetDatay2:idy12:img/font.ttfy4:pathR2y4:typewy13:kit.AssetTypey4:FONT:0gh",
+       {{"img/font.ttf", {"img/font.ttf", AssetType::FONT}}}},
+      {"a second record made of references to the first's strings",
+       "acy13:kit.AssetDatay2:idy5:a.pngy4:pathR2y4:typewy13:kit.AssetTypey5:IMAGE:0g"
+       "cR0R1y6:dialogR3y9:click.wavR4wR5y5:SOUND:0gh",
+       {{"a.png", {"a.png", AssetType::IMAGE}}, {"dialog", {"click.wav", AssetType::SOUND}}}},
+      {"references to a field name, a value name and an enumeration name as field values",
+       "acy13:kit.AssetDatay2:idy5:a.pngy4:pathR2y4:typewy13:kit.AssetTypey5:IMAGE:0g"
+       "cR0R1R6R3R5R4wR5R6:0gcR0R1R1R3R0R4jR5:7:0gh",
+       {{"a.png", {"a.png", AssetType::IMAGE}},
+        {"IMAGE", {"kit.AssetType", AssetType::IMAGE}},
+        {"id", {"kit.AssetData", AssetType::TEXT}}}},
+      {"percent escapes and plus signs",
+       "a" + record("img%2Fa+b.png", "one%2btwo%2B%41", "IMAGE") + "h",
+       {{"img/a b.png", {"one+two+A", AssetType::IMAGE}}}},
+      {"a percent sign that escapes nothing stands for itself",
+       "a" + record("100%", "50%zz%4", "BINARY") + "h",
+       {{"100%", {"50%zz%4", AssetType::BINARY}}}},
+      {"a length counts characters, not bytes",
+       "acy13:kit.AssetDatay2:idy1:xy4:pathy4:caf\xC3\xA9"
+       "y4:typewy13:kit.AssetTypey4:TEXT:0gh",
+       {{"x", {"caf\xC3\xA9", AssetType::TEXT}}}},
+      {"the later of two records with one identifier wins",
+       "a" + a + record("img/a.png", "img/b.png", "FONT") + "h",
+       {{"img/a.png", {"img/b.png", AssetType::FONT}}}},
+      {"fields in any order, a field given twice keeps its later value",
+       "acy13:kit.AssetDatay4:typewy13:kit.AssetTypey5:MUSIC:0y4:pathy1:py2:idy1:iR4y1:qgh",
+       {{"i", {"q", AssetType::MUSIC}}}},
+      {"a record without a type, one without a path, one without an identifier",
+       "acy13:kit.AssetDatay2:idy1:ay4:pathy1:Pg"
+       "cR0R1y1:bR3ny4:typejy13:kit.AssetType:3:0g"
+       "cR0R3y1:Qg" +
+           a + "h",
+       {{"a", {"P", std::nullopt}},
+        {"b", {std::nullopt, AssetType::MOVIE_CLIP}},
+        {"img/a.png", {"img/a.png", AssetType::IMAGE}}}},
+      {"every value name, by name and by index",
+       "a" + record("0", "p", "BINARY") + record("1", "p", "FONT") + record("2", "p", "IMAGE") +
+           record("3", "p", "MOVIE_CLIP") + record("4", "p", "MUSIC") + record("5", "p", "SOUND") +
+           record("6", "p", "TEMPLATE") + record("7", "p", "TEXT") + recordByIndex("j-0", "p", 0) +
+           recordByIndex("j-7", "p", 7) + "h",
+       {{"0", {"p", AssetType::BINARY}},
+        {"1", {"p", AssetType::FONT}},
+        {"2", {"p", AssetType::IMAGE}},
+        {"3", {"p", AssetType::MOVIE_CLIP}},
+        {"4", {"p", AssetType::MUSIC}},
+        {"5", {"p", AssetType::SOUND}},
+        {"6", {"p", AssetType::TEMPLATE}},
+        {"7", {"p", AssetType::TEXT}},
+        {"j-0", {"p", AssetType::BINARY}},
+        {"j-7", {"p", AssetType::TEXT}}}},
+      {"text after the list's end is ignored",
+       "a" + a + "h and then anything: x%%y99999:R77",
+       {{"img/a.png", {"img/a.png", AssetType::IMAGE}}}},
+      {"an empty list and an empty run", "au0h", {}},
+  };
+  for (const Parse& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(read(c.manifest), c.expected);
+    EXPECT_EQ(warnings(), 0);
+  }
+}
+
+struct Failure {
+  const char* what;
+  std::string manifest;
+  Registered expected;  // what stays registered
+};
+
+TEST_F(Registry, AManifestThatCannotBeUsedWritesTheWarningOnce) {
+  const std::string a = record("img/a.png", "img/a.png", "IMAGE");
+  const Registered justA = {{"img/a.png", {"img/a.png", AssetType::IMAGE}}};
+  const std::vector<Failure> cases = {
+      // Nothing registered: the whole text is parsed first.
+      {"a marker outside the grammar", "a" + a + "xh", {}},
+      {"a string longer than the rest of the text", "a" + a + "cy13:kit.AssetDatay2:idy40:short", {}},
+      {"a negative string length", "a" + a + "cy-1:h", {}},
+      {"a reference outside the string table", "a" + a + "cR99g", {}},
+      {"a record of another type", "a" + a + "cy3:Foog" + "h", {}},
+      {"an enumeration other than the asset types", "a" + a + "cR0R1y1:iR5wy8:Other.TyR7:0gh", {}},
+      {"a value name outside the asset types", "a" + a + "cR0R1y1:iR5wR6y4:NOPE:0gh", {}},
+      {"an index outside the asset types", "a" + a + "cR0R1y1:iR5jR6:8:0gh", {}},
+      {"a negative index", "a" + a + "cR0R1y1:iR5jR6:-1:0gh", {}},
+      {"an asset type with arguments", "a" + a + "cR0R1y1:iR5wR6R7:1gh", {}},
+      {"a field an asset record does not have", "a" + a + "cR0y4:namey1:igh", {}},
+      {"a type given as a string", "a" + a + "cR0R5y5:IMAGEgh", {}},
+      {"an identifier given as an asset type", "a" + a + "cR0R1wR6R7:0gh", {}},
+      {"a list without its end", "a" + a, {}},
+      {"a record without its end", "a" + a + "cR0R1y1:ih", {}},
+      {"a top value that is no list", "n", {}},
+      {"a top string", y("img/a.png"), {}},
+      {"a run outside any list", "u3", {}},
+      {"lists nested deeper than any manifest needs", std::string(100'000, 'a'), {}},
+      // Registration stops at the first entry that is not an asset record.
+      {"no value after a record", "a" + a + "n" + record("b", "b", "FONT") + "h", justA},
+      {"a run after a record", "a" + a + "u2" + record("b", "b", "FONT") + "h", justA},
+      {"a run too long to hold", "a" + a + "u999999999999999999999999h", justA},
+      {"a string after a record", "a" + a + y("b") + "h", justA},
+      {"a list after a record", "a" + a + "ah" + "h", justA},
+      {"no value first", "an" + a + "h", {}},
+  };
+  for (const Failure& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = harness.traces().size();
+    EXPECT_EQ(read(c.manifest), c.expected);
+    ASSERT_EQ(harness.traces().size(), before + 1);
+    EXPECT_TRUE(isWarningLine(harness.traces().back())) << harness.traces().back();
+  }
+}
+
+TEST_F(Registry, AMissingManifestWarnsAnEmptyOneDoesNot) {
+  testkit::resetFramework();
+  { DefaultAssetLibrary missing; }
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_TRUE(registered().empty());
+
+  EXPECT_TRUE(read("").empty());
+  EXPECT_EQ(warnings(), 1) << "a zero-byte manifest is silent";
+
+  fs::create_directory(folder.root() / "folder");
+  fs::current_path(folder.root() / "folder");
+  fs::create_directory("manifest");
+  testkit::resetFramework();
+  { DefaultAssetLibrary unreadable; }
+  EXPECT_EQ(warnings(), 2) << "a manifest that cannot be read";
+}
+
+TEST_F(Registry, ExistsServesEachTypeAsItselfAsBinaryAndSoundAndMusicForEachOther) {
+  using T = AssetType;
+  // Registered type -> the requested types it is served as (nullopt: no type asked).
+  const std::vector<std::pair<std::optional<T>, std::vector<std::optional<T>>>> served = {
+      {T::BINARY, {T::BINARY, std::nullopt}},
+      {T::FONT, {T::FONT, T::BINARY, std::nullopt}},
+      {T::IMAGE, {T::IMAGE, T::BINARY, std::nullopt}},
+      {T::MOVIE_CLIP, {T::MOVIE_CLIP, T::BINARY, std::nullopt}},
+      {T::MUSIC, {T::MUSIC, T::SOUND, T::BINARY, std::nullopt}},
+      {T::SOUND, {T::SOUND, T::MUSIC, T::BINARY, std::nullopt}},
+      {T::TEMPLATE, {T::TEMPLATE, T::BINARY, std::nullopt}},
+      {T::TEXT, {T::TEXT, T::BINARY, std::nullopt}},
+      {std::nullopt, {}},  // a record without a type exists as nothing
+  };
+  std::string manifest = "a";
+  for (const auto& [kind, _] : served) {
+    const std::string name = kind ? std::string(kit::assetTypeName(*kind)) : "untyped";
+    manifest += kind ? record(name, "p", name) : "c" + y("kit.AssetData") + y("id") + y(name) + "g";
+  }
+  read(manifest + "h");
+
+  std::vector<std::optional<T>> everyRequest = {std::nullopt};
+  for (int i = 0; i < 8; ++i) everyRequest.push_back(T(i));
+  for (const auto& [kind, accepted] : served) {
+    const std::string name = kind ? std::string(kit::assetTypeName(*kind)) : "untyped";
+    for (const auto& request : everyRequest) {
+      const bool expected = std::find(accepted.begin(), accepted.end(), request) != accepted.end();
+      EXPECT_EQ(library->exists(name, request), expected)
+          << name << " asked as " << (request ? kit::assetTypeName(*request) : "none");
+    }
+  }
+  for (const auto& request : everyRequest) EXPECT_FALSE(library->exists("unregistered", request));
+}
+
+TEST_F(Registry, PathsAndLocality) {
+  read("a" + record("a", "img/a.png", "IMAGE") + "cy13:kit.AssetDatay2:idy1:by4:pathng" + "h");
+  EXPECT_EQ(library->getPath("a"), "img/a.png");
+  EXPECT_EQ(library->getPath("b"), std::nullopt);
+  EXPECT_EQ(library->getPath("unregistered"), std::nullopt);
+  EXPECT_TRUE(library->isLocal("a", AssetType::IMAGE));
+  EXPECT_TRUE(library->isLocal("unregistered", std::nullopt));
+}
+
+std::string pngOf(int w, int h) {
+  kit::display::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      surface.get(),
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  return out;
+}
+
+std::string fileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Registry, LoadsEachKindFromItsRegisteredPathAnewEachTime) {
+  folder.write("img/a.png", pngOf(3, 2));
+  folder.write("img/font.ttf", fileContent("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  folder.write("notes.txt", "caf\xC3\xA9\n");
+  folder.write("img/bad.png", "not a picture");
+  folder.write("img/bad.ttf", "not a font");
+  read("a" + record("img/a.png", "img/a.png", "IMAGE") + record("img/font.ttf", "img/font.ttf", "FONT") +
+       record("notes", "notes.txt", "TEXT") + record("img/bad.png", "img/bad.png", "IMAGE") +
+       record("img/bad.ttf", "img/bad.ttf", "FONT") + record("gone", "gone.txt", "TEXT") + "h");
+
+  const auto bitmap = library->getBitmapData("img/a.png");
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->width(), 3);
+  EXPECT_EQ(bitmap->height(), 2);
+  EXPECT_NE(library->getBitmapData("img/a.png"), bitmap) << "the registry keeps nothing";
+
+  const auto font = library->getFont("img/font.ttf");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->fontName, "DejaVu Sans");
+
+  const auto bytes = library->getBytes("notes");
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(bytes->length(), 6u);
+  EXPECT_EQ(library->getText("notes"), "caf\xC3\xA9\n");
+
+  EXPECT_EQ(library->getBitmapData("img/bad.png"), nullptr);
+  EXPECT_EQ(library->getFont("img/bad.ttf"), nullptr);
+  EXPECT_EQ(library->getBytes("gone"), nullptr);
+  EXPECT_EQ(library->getText("gone"), std::nullopt);
+  EXPECT_EQ(warnings(), 0);
+}
+
+TEST_F(Registry, LoadsHandTheirAnswerOverBeforeReturning) {
+  folder.write("notes.txt", "words");
+  read("a" + record("notes", "notes.txt", "TEXT") + record("gone", "gone.txt", "TEXT") + "h");
+  std::vector<std::optional<std::string>> texts;
+  library->loadText("notes", [&](std::optional<std::string> text) { texts.push_back(text); });
+  library->loadText("gone", [&](std::optional<std::string> text) { texts.push_back(text); });
+  EXPECT_EQ(texts, (std::vector<std::optional<std::string>>{"words", std::nullopt}));
+  int handed = 0;
+  library->loadBytes("notes", [&](const std::shared_ptr<kit::utils::ByteArray>& b) { handed += b ? 1 : 10; });
+  library->loadBitmapData("gone",
+                          [&](const std::shared_ptr<kit::display::BitmapData>& b) { handed += b ? 10 : 1; });
+  EXPECT_EQ(handed, 2);
+}
+
+// Through the facade, as the game meets it.
+TEST_F(Registry, TheFacadeBuildsTheRegistryAtTheFirstRequestOnly) {
+  folder.write("img/a.png", pngOf(1, 1));
+  folder.write("manifest", "a" + record("img/a.png", "img/a.png", "IMAGE") + "h");
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+  EXPECT_TRUE(DefaultAssetLibrary::path.empty()) << "nothing is read before the first request";
+
+  const auto first = kit::Assets::getBitmapData("img/a.png");
+  ASSERT_NE(first, nullptr);
+  fs::remove(folder.root() / "manifest");
+  fs::remove(folder.root() / "img/a.png");
+  EXPECT_EQ(kit::Assets::getBitmapData("img/a.png"), first) << "cached; the manifest is read once";
+  EXPECT_TRUE(kit::Assets::exists("img/a.png", AssetType::IMAGE));
+  EXPECT_EQ(kit::Assets::getBitmapData("img/a.png", false), nullptr) << "the file itself is gone";
+  EXPECT_EQ(kit::Assets::getFont("img/a.png"), nullptr);
+  EXPECT_EQ(harness.traceMessages(),
+            std::vector<std::string>{"There is no FONT asset with the identifier \"img/a.png\""});
+}
+
+TEST_F(Registry, WithoutAManifestTheWarningComesOnceAndEveryRequestGetsNone) {
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+  EXPECT_EQ(kit::Assets::getSound("dialog"), nullptr);
+  EXPECT_EQ(kit::Assets::getFont("img/font.ttf"), nullptr);
+  EXPECT_EQ(kit::Assets::getBitmapData("img/logo.png"), nullptr);
+  EXPECT_FALSE(kit::Assets::exists("dialog"));
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         kWarning,
+                                         "There is no SOUND asset with the identifier \"dialog\"",
+                                         "There is no FONT asset with the identifier \"img/font.ttf\"",
+                                         "There is no IMAGE asset with the identifier \"img/logo.png\"",
+                                     }));
+}
+
+TEST_F(Registry, SoundsStreamWhenRegisteredAsMusicAndAFileThatIsNoSoundIsNone) {
+  folder.write("click.wav", testkit::wavBytes({.frames = 2205}));
+  folder.write("theme.wav", testkit::wavBytes({.frames = 2205}));
+  folder.write("bad.wav", "RIFF but nothing after");
+  read("a" + record("dialog", "click.wav", "SOUND") + record("soundTheme", "theme.wav", "MUSIC") +
+       record("bad", "bad.wav", "SOUND") + record("gone", "gone.wav", "SOUND") + "h");
+
+  const struct {
+    const char* what;
+    std::shared_ptr<kit::media::Sound> sound;
+    bool streaming;
+  } cases[] = {
+      {"a sound as a sound", library->getSound("dialog"), false},
+      {"music as a sound", library->getSound("soundTheme"), true},
+      {"a sound as music", library->getMusic("dialog"), true},
+      {"music as music", library->getMusic("soundTheme"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.sound, nullptr);
+    EXPECT_TRUE(c.sound->loaded());
+    EXPECT_EQ(c.sound->streaming(), c.streaming);
+  }
+  EXPECT_NE(library->getSound("dialog"), cases[0].sound) << "the registry keeps nothing";
+  EXPECT_EQ(library->getSound("bad"), nullptr);
+  EXPECT_EQ(library->getMusic("bad"), nullptr);
+  EXPECT_EQ(library->getSound("gone"), nullptr);
+  EXPECT_EQ(warnings(), 0);
+}
+
+// The game folder the build writes: every identifier of its manifest gives an asset of its type.
+TEST_F(Registry, EveryAssetOfTheBuiltGameFolderLoads) {
+  fs::current_path(KORVEL_GAME_DIR);
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+  EXPECT_FALSE(kit::Assets::exists("no such asset"));
+  ASSERT_FALSE(DefaultAssetLibrary::type.empty()) << "no manifest in " << KORVEL_GAME_DIR;
+
+  for (const auto& [id, kind] : DefaultAssetLibrary::type) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(kind.has_value());
+    switch (*kind) {
+      case AssetType::IMAGE:
+        EXPECT_NE(kit::Assets::getBitmapData(id), nullptr);
+        break;
+      case AssetType::FONT:
+        EXPECT_NE(kit::Assets::getFont(id), nullptr);
+        break;
+      case AssetType::SOUND:
+      case AssetType::MUSIC:
+        EXPECT_NE(kit::Assets::getSound(id), nullptr);
+        break;
+      default:
+        EXPECT_NE(kit::Assets::getBytes(id), nullptr);
+    }
+  }
+  EXPECT_EQ(harness.traces(), std::vector<std::string>{});
+  // The game asks for these by name.
+  EXPECT_TRUE(kit::Assets::exists("img/font.ttf", AssetType::FONT));
+  EXPECT_TRUE(kit::Assets::exists("dialog", AssetType::SOUND));
+  EXPECT_TRUE(kit::Assets::exists("soundTheme", AssetType::SOUND));
+  EXPECT_EQ(kit::Assets::getFont("img/font.ttf")->fontName, "DejaVu Sans");
+}
+
+}  // namespace
