@@ -1,6 +1,7 @@
 // The handler's input and window actions: kit events turned into input state and game callbacks.
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
@@ -40,6 +41,16 @@ std::string upper(std::string s) {
 
 // Pads are the devices 0 to 3; anything else has no record and is ignored.
 bool knownPad(std::int32_t device) { return device >= 0 && device < 4; }
+
+// The nearest integer, halves upwards. Readings are -1 to 1, but a broken one must not be undefined
+// behaviour: NaN counts as 0 and anything beyond the integer range is held at its end.
+std::int32_t roundAxis(double value) {
+  const double r = std::floor(value + 0.5);
+  if (std::isnan(r)) return 0;
+  if (r <= double(INT32_MIN)) return INT32_MIN;
+  if (r >= double(INT32_MAX)) return INT32_MAX;
+  return std::int32_t(r);
+}
 
 }  // namespace
 
@@ -114,7 +125,7 @@ void Handler::onPadAxis(kit::events::Event& event) {
   auto& p = static_cast<kit::events::JoystickEvent&>(event);
   if (!knownPad(p.device)) return;
   for (std::size_t i = 0; i < p.axis.size(); ++i) {
-    const auto v = std::int32_t(std::floor(p.axis[i] + 0.5));
+    const std::int32_t v = roundAxis(p.axis[i]);
     if (Gale::joystickaxis) Gale::joystickaxis(realJoysticks[std::size_t(p.device)], std::int32_t(i), v, p.device);
     setGrowing(joysticks[std::size_t(p.device)].axes, std::int32_t(i), v);
   }
