@@ -50,33 +50,30 @@ std::shared_ptr<BitmapData> backdrop(int w, int h) {
 Matrix placed(double sx, double sy, double tx, double ty) { return Matrix(sx, 0, 0, sy, tx, ty); }
 
 TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
-  const auto source = pattern(16, 12);
+  const auto source = pattern(16, 12);  // opaque, translucent and clear pixels
+  const auto clear = std::make_shared<BitmapData>(3, 3, true, 0);
   struct Case {
     const char* name;
+    const BitmapData* from;
     Matrix m;
-    double alpha;
     std::optional<Rectangle> clip;
-    bool smoothing;
   } cases[] = {
-      {"as it is", placed(1, 1, 0, 0), 1, {}, false},
-      {"x2 partly off the top", placed(2, 2, 5, -3), 1, {}, false},
-      {"x4 at half alpha", placed(4, 4, 10, 7), 0.5, {}, false},
-      {"x3 by x2 at the game's hover alpha, clipped", placed(3, 2, -7, 12), 125.0 / 255,
-       Rectangle{4, 6, 30, 20}, false},
-      {"x4 with a fractional clip", placed(4, 4, 40, 40), 128.0 / 255, Rectangle{44.4, 40, 20.6, 9.5}, false},
-      {"smoothing asked for at 1:1", placed(1, 1, 3, 3), 1, {}, true},
-      {"x2 by x3 over the right edge", placed(2, 3, 90, 50), 1, Rectangle{80, 40, 100, 100}, false},
-      {"x5 fully transparent", placed(5, 5, 20, 10), 0, {}, false},
-      {"far off the picture", placed(1, 1, -100, -100), 1, {}, false},
+      {"x2 across only", source.get(), placed(2, 1, 0, 0), {}},
+      {"x2 partly off the top", source.get(), placed(2, 2, 5, -3), {}},
+      {"x4", source.get(), placed(4, 4, 10, 7), {}},
+      {"x3 by x2, clipped", source.get(), placed(3, 2, -7, 12), Rectangle{4, 6, 30, 20}},
+      {"x4 with a fractional clip", source.get(), placed(4, 4, 40, 40), Rectangle{44.4, 40, 20.6, 9.5}},
+      {"x2 by x3 over the right edge", source.get(), placed(2, 3, 90, 50), Rectangle{80, 40, 100, 100}},
+      {"x5 of a clear picture", clear.get(), placed(5, 5, 20, 10), {}},
+      {"far off the picture", source.get(), placed(2, 2, -100, -100), {}},
   };
+  const ColorTransform unchanged;
   for (const auto& c : cases) {
     const auto direct = backdrop(100, 80);
     const auto drawn = backdrop(100, 80);
-    ColorTransform ct;
-    ct.alphaMultiplier = c.alpha;
     const auto area = paint::areaOf(*direct, c.clip ? &*c.clip : nullptr);
     ASSERT_TRUE(area) << c.name;
-    const paint::Request request{*source, c.m, &ct, BlendMode::NORMAL, *area, c.smoothing};
+    const paint::Request request{*c.from, c.m, &unchanged, BlendMode::NORMAL, *area, false};
     ASSERT_TRUE(paint::direct(*direct, request)) << c.name;
     paint::withCairo(*drawn, request);
     int mismatches = 0;
@@ -88,12 +85,14 @@ TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
   }
 }
 
-TEST(BitmapDataDraw, OnlyUnrotatedWholeScalesWithAlphaOnlyTintsTakeTheDirectLoop) {
+TEST(BitmapDataDraw, OnlyUntintedWholeNumberEnlargementsTakeTheDirectLoop) {
   const auto source = pattern(4, 4);
   ColorTransform red;
   red.greenMultiplier = 0;
   ColorTransform offset;
   offset.alphaOffset = 10;
+  ColorTransform half;
+  half.alphaMultiplier = 0.5;
   struct Case {
     const char* name;
     Matrix m;
@@ -101,13 +100,15 @@ TEST(BitmapDataDraw, OnlyUnrotatedWholeScalesWithAlphaOnlyTintsTakeTheDirectLoop
     BlendMode mode;
     bool smoothing;
   } refused[] = {
+      {"1:1, which cairo copies faster", placed(1, 1, 3, 0), nullptr, BlendMode::NORMAL, false},
       {"rotated", Matrix(0, 1, -1, 0, 10, 10), nullptr, BlendMode::NORMAL, false},
       {"half scale", placed(0.5, 0.5, 0, 0), nullptr, BlendMode::NORMAL, false},
-      {"fractional translation", placed(1, 1, 0.5, 0), nullptr, BlendMode::NORMAL, false},
-      {"mirrored", placed(-1, 1, 10, 0), nullptr, BlendMode::NORMAL, false},
-      {"tinted", placed(1, 1, 0, 0), &red, BlendMode::NORMAL, false},
-      {"alpha offset", placed(1, 1, 0, 0), &offset, BlendMode::NORMAL, false},
-      {"added", placed(1, 1, 0, 0), nullptr, BlendMode::ADD, false},
+      {"fractional translation", placed(2, 2, 0.5, 0), nullptr, BlendMode::NORMAL, false},
+      {"mirrored", placed(-2, 2, 10, 0), nullptr, BlendMode::NORMAL, false},
+      {"tinted", placed(2, 2, 0, 0), &red, BlendMode::NORMAL, false},
+      {"alpha offset", placed(2, 2, 0, 0), &offset, BlendMode::NORMAL, false},
+      {"half alpha, which cairo blends faster", placed(2, 2, 0, 0), &half, BlendMode::NORMAL, false},
+      {"added", placed(2, 2, 0, 0), nullptr, BlendMode::ADD, false},
       {"smoothed when enlarged", placed(2, 2, 0, 0), nullptr, BlendMode::NORMAL, true},
   };
   for (const auto& c : refused) {
@@ -218,6 +219,26 @@ TEST(BitmapDataDraw, ColourTransformMultipliesStraightChannelsThenPaintsOver) {
   }
 }
 
+TEST(BitmapDataDraw, AClipDoesNotChangeTheTintedPixelsInsideIt) {
+  // Only the part of the source the clip can show is recoloured; the pixels there must not notice.
+  const auto source = pattern(16, 12);
+  const ColorTransform ct{0.5, 1, 0.25, 0.8, 10, 0, 0, 0};
+  Matrix turned;
+  turned.rotate(0.3);
+  turned.scale(2.5, 2.5);
+  turned.translate(30, 5);
+  const Rectangle clip{33, 20, 9, 7};
+  for (const bool smoothing : {false, true}) {
+    const auto whole = backdrop(100, 80), clipped = backdrop(100, 80);
+    whole->draw(*source, &turned, &ct, std::nullopt, nullptr, smoothing);
+    clipped->draw(*source, &turned, &ct, std::nullopt, &clip, smoothing);
+    for (int y = 20; y < 27; ++y)
+      for (int x = 33; x < 42; ++x)
+        ASSERT_EQ(raw(*clipped, x, y), raw(*whole, x, y)) << x << "," << y << (smoothing ? " smoothed" : "");
+    EXPECT_EQ(raw(*clipped, 32, 20), raw(*backdrop(100, 80), 32, 20));
+  }
+}
+
 TEST(BitmapDataDraw, DegenerateDrawsPaintNothing) {
   const auto source = pattern(4, 4);
   const BitmapData empty(0, 3);
@@ -278,6 +299,24 @@ TEST(BitmapDataDraw, DisplayObjectsPaintTheirLayerThenChildrenThroughTheMatrixAl
   EXPECT_EQ(dest.getPixel32(17, 7), 0xFF0000FFu);  // the child's own x is its parent's business
   EXPECT_EQ(dest.getPixel32(20, 10), 0xFF0000FFu);
   EXPECT_EQ(dest.getPixel32(21, 11), 0u);
+}
+
+TEST(BitmapDataDraw, FillOpacitiesAHairOutsideZeroToOneAreClamped) {
+  // The fade cover's opacity is stepped by 0.02 and drifts just past its ends.
+  struct {
+    double alpha;
+    std::uint32_t painted;
+  } cases[] = {
+      {1.0000000000000004, 0xFF000000}, {1.02, 0xFF000000}, {-1.7e-16, 0xFF808080}, {-7.5e-16, 0xFF808080}};
+  for (const auto& c : cases) {
+    kit::display::Sprite cover;
+    cover.graphics->beginFill(0, c.alpha);
+    cover.graphics->drawRect(0, 0, 4, 4);
+    cover.graphics->endFill();
+    BitmapData dest(4, 4, true, 0xFF808080);
+    dest.draw(cover);
+    EXPECT_EQ(dest.getPixel32(2, 2), c.painted) << c.alpha;
+  }
 }
 
 }  // namespace

@@ -3,16 +3,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kit::display::paint {
 
 namespace {
 
-// Cairo's rounding of x * a / 255 for 8-bit values.
-inline std::uint32_t mul255(std::uint32_t x, std::uint32_t a) {
-  const std::uint32_t t = x * a + 128;
-  return (t + (t >> 8)) >> 8;
+// Premultiplied source-over of `source` onto `out`, two channels per multiply, rounded and saturated
+// exactly as cairo does it. Without branches, so that the compiler can blend several pixels at once; an
+// opaque source pixel (nothing of the destination kept) and a clear one (all of it kept) come out exact.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+void blendRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict source, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t s = source[i], d = out[i];
+    const std::uint32_t keep = 255 - (s >> 24);
+    std::uint32_t rb = (d & 0x00FF00FFu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    rb += s & 0x00FF00FFu;
+    rb |= 0x01000100u - ((rb >> 8) & 0x00FF00FFu);  // a carry out of a channel saturates it
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag += (s >> 8) & 0x00FF00FFu;
+    ag |= 0x01000100u - ((ag >> 8) & 0x00FF00FFu);
+    out[i] = (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
+  }
 }
 
 inline std::uint32_t channel(double v) {
@@ -26,11 +43,6 @@ int toPixel(double v) { return int(std::lround(std::clamp(v, -1e8, 1e8))); }
 
 bool whole(double v, double limit) { return std::isfinite(v) && v == std::floor(v) && std::abs(v) <= limit; }
 
-bool changesOnlyAlpha(const geom::ColorTransform& ct) {
-  return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
-         ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
-}
-
 std::uint32_t* writablePixels(BitmapData& bitmap) {
   cairo_surface_flush(bitmap.surface());
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(bitmap.surface()));
@@ -42,8 +54,7 @@ cairo_matrix_t toCairo(const geom::Matrix& m) {
   return cm;
 }
 
-}  // namespace
-
+// A premultiplied pixel through a colour transform, which works on straight channels.
 std::uint32_t transformPixel(std::uint32_t pixel, const geom::ColorTransform& ct) {
   const std::uint32_t s = unpremultiply(pixel);
   const std::uint32_t a = channel((s >> 24) * ct.alphaMultiplier + ct.alphaOffset);
@@ -53,19 +64,7 @@ std::uint32_t transformPixel(std::uint32_t pixel, const geom::ColorTransform& ct
   return premultiply((a << 24) | (r << 16) | (g << 8) | b);
 }
 
-std::uint32_t over(std::uint32_t dest, std::uint32_t source) {
-  const std::uint32_t sa = source >> 24;
-  if (sa == 255) return source;
-  if (source == 0) return dest;
-  const std::uint32_t ia = 255 - sa;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t c = mul255((dest >> shift) & 255, ia) + ((source >> shift) & 255);
-    out |= std::min<std::uint32_t>(c, 255) << shift;
-  }
-  return out;
-}
-
+// Takes the source's premultiplied colour off the destination's; the destination keeps its alpha.
 std::uint32_t subtract(std::uint32_t dest, std::uint32_t source) {
   std::uint32_t out = dest & 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -75,6 +74,8 @@ std::uint32_t subtract(std::uint32_t dest, std::uint32_t source) {
   }
   return out;
 }
+
+}  // namespace
 
 std::optional<Area> areaOf(const BitmapData& dest, const geom::Rectangle* clip) {
   Area whole{0, 0, dest.width(), dest.height()};
@@ -100,8 +101,11 @@ bool direct(BitmapData& dest, const Request& q) {
   if (m.b != 0 || m.c != 0 || !whole(m.a, 4096) || !whole(m.d, 4096) || m.a < 1 || m.d < 1) return false;
   if (!whole(m.tx, 1 << 24) || !whole(m.ty, 1 << 24)) return false;
   if (q.blendMode != BlendMode::NORMAL && q.blendMode != BlendMode::ALPHA) return false;
-  if (q.smoothing && (m.a != 1 || m.d != 1)) return false;
-  if (q.colorTransform && !changesOnlyAlpha(*q.colorTransform)) return false;
+  // At 1:1 cairo's own blitter already copies straight across, and faster than a loop of ours.
+  if (m.a == 1 && m.d == 1) return false;
+  if (q.smoothing) return false;
+  // A tint makes every pixel translucent, and cairo blends translucent pixels faster than this loop.
+  if (q.colorTransform && !q.colorTransform->isIdentity()) return false;
 
   const BitmapData& source = q.source;
   const std::int64_t sx = std::int64_t(m.a), sy = std::int64_t(m.d);
@@ -113,7 +117,6 @@ bool direct(BitmapData& dest, const Request& q) {
   const int y1 = int(std::min<std::int64_t>(q.area.y1, ty + sy * source.height()));
   if (x0 >= x1 || y0 >= y1) return true;
 
-  const bool retint = q.colorTransform && q.colorTransform->alphaMultiplier != 1;
   const int firstColumn = int((x0 - tx) / sx);
   const int lastColumn = int((x1 - 1 - tx) / sx);
   cairo_surface_flush(source.surface());
@@ -121,33 +124,35 @@ bool direct(BitmapData& dest, const Request& q) {
   const int fromStride = source.stride();
   std::uint32_t* to = writablePixels(dest);
   const int toStride = dest.stride();
-  // One source row, recoloured once however many destination rows repeat it.
-  std::vector<std::uint32_t> recoloured(retint ? lastColumn - firstColumn + 1 : 0);
-  int recolouredRow = -1;
+  const int width = x1 - x0;
+  // One source row, widened to the destination once, however many rows repeat it.
+  std::vector<std::uint32_t> wide(std::size_t(width), 0);
 
-  for (int y = y0; y < y1; ++y) {
+  for (int y = y0; y < y1;) {
     const int row = int((y - ty) / sy);
-    const std::uint32_t* line = from + std::ptrdiff_t(row) * fromStride + firstColumn;
-    if (retint) {
-      if (row != recolouredRow) {
-        for (int k = 0; k <= lastColumn - firstColumn; ++k)
-          recoloured[k] = transformPixel(line[k], *q.colorTransform);
-        recolouredRow = row;
-      }
-      line = recoloured.data();
-    }
-    std::uint32_t* out = to + std::ptrdiff_t(y) * toStride;
+    const int rowEnd = int(std::min<std::int64_t>(y1, ty + (row + 1) * sy));
+    const std::uint32_t* line = from + std::ptrdiff_t(row) * fromStride;
+    bool opaque = true, clear = true;
     int x = x0;
     for (int column = firstColumn; column <= lastColumn; ++column) {
+      const std::uint32_t p = line[column];
+      opaque = opaque && (p >> 24) == 255;
+      clear = clear && p == 0;
       const int runEnd = int(std::min<std::int64_t>(x1, tx + (column + 1) * sx));
-      const std::uint32_t p = line[column - firstColumn];
-      if ((p >> 24) == 255) {
-        std::fill(out + x, out + runEnd, p);
-      } else if (p != 0) {
-        for (int k = x; k < runEnd; ++k) out[k] = over(out[k], p);
-      }
+      std::fill(wide.data() + (x - x0), wide.data() + (runEnd - x0), p);
       x = runEnd;
     }
+    if (!clear) {
+      for (int at = y; at < rowEnd; ++at) {
+        std::uint32_t* out = to + std::ptrdiff_t(at) * toStride + x0;
+        if (opaque) {
+          std::copy(wide.begin(), wide.end(), out);
+        } else {
+          blendRow(out, wide.data(), width);
+        }
+      }
+    }
+    y = rowEnd;
   }
   cairo_surface_mark_dirty(dest.surface());
   return true;
@@ -160,23 +165,43 @@ void withCairo(BitmapData& dest, const Request& q) {
   cairo_surface_flush(source.surface());
   cairo_surface_t* picture = source.surface();
 
-  // The colour transform works on straight channels, which cairo does not offer: it is applied to a copy.
+  // The colour transform works on straight channels, which cairo does not offer: it is applied to a copy
+  // of the part of the source that the area can sample (a pixel wider, for smoothing).
   SurfacePtr recoloured;
+  double pictureX = 0, pictureY = 0;
   if (q.colorTransform && !q.colorTransform->isIdentity()) {
-    recoloured.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width(), source.height()));
+    cairo_matrix_t back = toCairo(q.matrix);
+    cairo_matrix_invert(&back);
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    for (const auto& [cx, cy] : {std::pair(area.x0, area.y0), std::pair(area.x1, area.y0),
+                                 std::pair(area.x0, area.y1), std::pair(area.x1, area.y1)}) {
+      double x = cx, y = cy;
+      cairo_matrix_transform_point(&back, &x, &y);
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
+    }
+    const int x0 = std::clamp(toPixel(std::floor(left)) - 1, 0, source.width());
+    const int y0 = std::clamp(toPixel(std::floor(top)) - 1, 0, source.height());
+    const int x1 = std::clamp(toPixel(std::ceil(right)) + 1, x0, source.width());
+    const int y1 = std::clamp(toPixel(std::ceil(bottom)) + 1, y0, source.height());
+    if (x0 == x1 || y0 == y1) return;
+    recoloured.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
     auto* out = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(recoloured.get()));
     const int outStride = cairo_image_surface_get_stride(recoloured.get()) / 4;
-    for (int y = 0; y < source.height(); ++y)
-      for (int x = 0; x < source.width(); ++x)
-        out[y * outStride + x] = transformPixel(source.pixels()[y * source.stride() + x], *q.colorTransform);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        out[(y - y0) * outStride + x - x0] =
+            transformPixel(source.pixels()[y * source.stride() + x], *q.colorTransform);
     cairo_surface_mark_dirty(recoloured.get());
     picture = recoloured.get();
+    pictureX = x0;
+    pictureY = y0;
   }
 
   const cairo_matrix_t placement = toCairo(q.matrix);
   auto paintInto = [&](cairo_t* cr, cairo_operator_t op) {
     cairo_transform(cr, &placement);
-    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_set_source_surface(cr, picture, pictureX, pictureY);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              q.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, op);

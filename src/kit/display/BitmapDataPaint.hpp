@@ -30,17 +30,10 @@ std::optional<Area> areaOf(const BitmapData& dest, const geom::Rectangle* clip);
 // Whether the matrix can place a picture at all (finite, not collapsed to a line or point).
 bool invertible(const geom::Matrix& m);
 
-// Paints the request when it is one the pixel loop serves (axis-aligned whole-number scale and
-// translation, a colour transform that at most changes alpha, normal blending); false otherwise.
+// Paints the request when it is one the pixel loop serves (an enlargement by whole numbers along the axes,
+// a whole-number translation, no colour change, normal blending, no smoothing); false otherwise.
 bool direct(BitmapData& dest, const Request& request);
 // Paints any request.
 void withCairo(BitmapData& dest, const Request& request);
-
-// A premultiplied pixel through a colour transform, which works on straight channels.
-std::uint32_t transformPixel(std::uint32_t pixel, const geom::ColorTransform& ct);
-// Premultiplied source-over, rounded as cairo rounds it.
-std::uint32_t over(std::uint32_t dest, std::uint32_t source);
-// Premultiplied subtraction of the source's colour from the destination's; the destination keeps its alpha.
-std::uint32_t subtract(std::uint32_t dest, std::uint32_t source);
 
 }  // namespace kit::display::paint
