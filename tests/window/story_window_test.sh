@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Plays the opening of the shipped game in a virtual X display: waits through both logos until the
+# first dialogue stands still, takes a screenshot, clicks, and checks that only the dialogue line changed.
+set -uo pipefail
+korvel=$(realpath "$1")
+closer=$(realpath "$2")
+out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/story
+mkdir -p "$out" || exit 1
+export SDL_AUDIODRIVER=dummy
+if [ -z "${KORVEL_IN_XVFB:-}" ]; then
+  export KORVEL_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$closer"
+fi
+
+fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+# Number of pixels that differ between two pictures inside a region WxH+X+Y.
+differ() {
+  convert "$1" -crop "$3" +repage "$out/a.png"
+  convert "$2" -crop "$3" +repage "$out/b.png"
+  { compare -metric AE "$out/a.png" "$out/b.png" null: 2>&1 || true; } | cut -d" " -f1
+  rm -f "$out/a.png" "$out/b.png"
+}
+# Number of distinct colours inside a region: 1 for a window still black.
+colours() { convert "$1" -crop "$2" +repage -format %k info:; }
+
+cd /
+"$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Korvel"
+
+# The logos fade and animate (the maker's logo swaps its two pictures four times a second) for about
+# eleven seconds; the first dialogue then stands still. Still means unchanged over a second of shots.
+still() {
+  import -window "$window" "$out/first-line.png" || return 1
+  for _ in 1 2 3 4 5 6; do
+    sleep 0.15
+    import -window "$window" "$out/now.png" || return 1
+    [ "$(differ "$out/first-line.png" "$out/now.png" 800x480+0+0)" = 0 ] || return 1
+  done
+  [ "$(colours "$out/first-line.png" 800x340+0+0)" -gt 8 ]
+}
+start=$SECONDS
+settled=""
+while [ $((SECONDS - start)) -lt 90 ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the game ended"
+  if [ $((SECONDS - start)) -ge 9 ] && still; then
+    settled=yes
+    break
+  fi
+  sleep 0.5
+done
+[ -n "$settled" ] || fail "no still picture within 90 seconds"
+rm -f "$out/now.png"
+echo "first dialogue after $((SECONDS - start)) s: $out/first-line.png"
+
+xdotool mousemove --window "$window" 400 200 click 1
+sleep 1
+import -window "$window" "$out/second-line.png"
+echo "after one click: $out/second-line.png"
+
+# The background and the speaker's face stay; only the line beside the face changes.
+above=$(differ "$out/first-line.png" "$out/second-line.png" 800x350+0+0)
+line=$(differ "$out/first-line.png" "$out/second-line.png" 656x124+144+356)
+[ "$above" = 0 ] || fail "$above pixels above the dialogue line changed"
+[ "$line" -gt 200 ] || fail "the click changed only $line pixels of the dialogue line"
+
+"$closer" Korvel || fail "could not send the close request"
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 5 seconds after the close request"
+wait "$pid" || fail "ended with status $?"
+echo "PASS"
