@@ -66,7 +66,8 @@ void Level::load(RoomManager& m) {
   start_x = 0;
   start_y = 0;
   rising = false;
-  m_card = std::make_shared<level::MovingCard>(level::MovingCard::Point{0, 0}, level::MovingCard::Point{0, 0});
+  m_card =
+      std::make_shared<level::MovingCard>(level::MovingCard::Point{0, 0}, level::MovingCard::Point{0, 0});
   final_alarm = std::make_shared<utils::Timer>(&m);
   show_box = false;
   final_counter = 0;

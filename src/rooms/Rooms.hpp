@@ -35,29 +35,12 @@ enum class Rooms {
 
 // Every value, in enumeration order.
 inline constexpr std::array<Rooms, 23> allRooms = {
-    Rooms::menu,
-    Rooms::game,
-    Rooms::begin,
-    Rooms::begin1,
-    Rooms::registration,
-    Rooms::battle1,
-    Rooms::battle1_final,
-    Rooms::battle2,
-    Rooms::battle2_final,
-    Rooms::battle3,
-    Rooms::battle3_final,
-    Rooms::battle4,
-    Rooms::battle4_final,
-    Rooms::battle5,
-    Rooms::battle5_final,
-    Rooms::battle6,
-    Rooms::battle6_final,
-    Rooms::battle7,
-    Rooms::battle7_final,
-    Rooms::logo,
-    Rooms::mylogo,
-    Rooms::end,
-    Rooms::credits,
+    Rooms::menu,          Rooms::game,    Rooms::begin,         Rooms::begin1,
+    Rooms::registration,  Rooms::battle1, Rooms::battle1_final, Rooms::battle2,
+    Rooms::battle2_final, Rooms::battle3, Rooms::battle3_final, Rooms::battle4,
+    Rooms::battle4_final, Rooms::battle5, Rooms::battle5_final, Rooms::battle6,
+    Rooms::battle6_final, Rooms::battle7, Rooms::battle7_final, Rooms::logo,
+    Rooms::mylogo,        Rooms::end,     Rooms::credits,
 };
 
 std::string roomName(Rooms room);

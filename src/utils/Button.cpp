@@ -9,14 +9,17 @@
 namespace utils {
 
 namespace {
-std::int32_t times(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) * std::uint32_t(b)); }
+std::int32_t times(std::int32_t a, std::int32_t b) {
+  return std::int32_t(std::uint32_t(a) * std::uint32_t(b));
+}
 }  // namespace
 
 Button::Button(std::shared_ptr<gale2d::utils::Image> image, double x, double y, std::int32_t width,
                std::int32_t height, std::int32_t xscale, std::int32_t yscale)
     : x(x), y(y), width(width), height(height), xscale(xscale), yscale(yscale) {
   if (image) sprite = std::move(image);
-  if (gale2d::Gale::graphics) button_quad = gale2d::Gale::graphics->newQuad(x, y, width, height, xscale, yscale);
+  if (gale2d::Gale::graphics)
+    button_quad = gale2d::Gale::graphics->newQuad(x, y, width, height, xscale, yscale);
   isDraw = false;
 }
 

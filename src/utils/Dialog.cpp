@@ -57,7 +57,8 @@ void Dialog::setEnd(std::int32_t speaker, std::int32_t line) {
 void Dialog::draw() {
   if (const Step* s = step(sc)) {
     const auto speaker = (*s)[0];
-    if (speaker >= 0 && std::size_t(speaker) < faces.size()) Graphics::draw(faces[std::size_t(speaker)], 12, 360);
+    if (speaker >= 0 && std::size_t(speaker) < faces.size())
+      Graphics::draw(faces[std::size_t(speaker)], 12, 360);
   }
   Graphics::text(current_text, 144, 356);
 }

@@ -149,8 +149,8 @@ TEST_F(DuelEndToEnd, AWonDuelShowsTheWinBoxThenItsPostDuelSceneAndALostOneIsDeal
     const auto& slot = *duel().my_cards[std::size_t(j)];
     if (slot.empty) continue;
     const auto sheet = rooms::level::Tilesets::getTileset();
-    EXPECT_EQ(canvas(slot.x + 2 * 17 + 1, slot.y + 2 * 23 + 1), art(sheet, int(slot.sprite->_x) + 17,
-                                                                     int(slot.sprite->_y) + 23));
+    EXPECT_EQ(canvas(slot.x + 2 * 17 + 1, slot.y + 2 * 23 + 1),
+              art(sheet, int(slot.sprite->_x) + 17, int(slot.sprite->_y) + 23));
   }
 
   ASSERT_TRUE(playToABox(Aim::Win));

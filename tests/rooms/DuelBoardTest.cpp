@@ -53,9 +53,8 @@ TEST_F(DuelBoard, HandCardsAnswerInsideTheirWholeTileAndNowhereElse) {
       bool hit;
     };
     const std::vector<Point> points = {
-        {left + 1, 297, true},   {left + 135, 479, true}, {left + 68, 296.5, true},
-        {left, 388, false},      {left + 136, 388, false}, {left + 68, 296, false},
-        {left + 68, 480, false},
+        {left + 1, 297, true},    {left + 135, 479, true}, {left + 68, 296.5, true}, {left, 388, false},
+        {left + 136, 388, false}, {left + 68, 296, false}, {left + 68, 480, false},
     };
     for (const auto& p : points) {
       SCOPED_TRACE(testing::Message() << "card " << i << " at " << p.x << "," << p.y);
@@ -77,8 +76,8 @@ TEST_F(DuelBoard, SlotsTakeTheSelectedCardInsideTheirTileAndNowhereElse) {
       bool hit;
     };
     const std::vector<Point> points = {
-        {left + 1, 77, true}, {left + 67, 167, true}, {left, 100, false}, {left + 68, 100, false},
-        {left + 30, 76, false}, {left + 30, 168, false},
+        {left + 1, 77, true},    {left + 67, 167, true}, {left, 100, false},
+        {left + 68, 100, false}, {left + 30, 76, false}, {left + 30, 168, false},
     };
     for (const auto& p : points) {
       SCOPED_TRACE(testing::Message() << "slot " << i << " at " << p.x << "," << p.y);

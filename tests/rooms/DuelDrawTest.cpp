@@ -74,7 +74,8 @@ TEST_F(DuelDraw, OnlyTheSelectedCardIsShadedWithItsCornerOnTheCard) {
   }();
   ASSERT_EQ(shades.size(), 1u);
   const auto& s = shades[0];
-  EXPECT_EQ(std::vector<double>({s.x, s.y, s.sx, s.ox, s.oy}), std::vector<double>({472 + 16, 296 + 16, 4, 4, 4}));
+  EXPECT_EQ(std::vector<double>({s.x, s.y, s.sx, s.ox, s.oy}),
+            std::vector<double>({472 + 16, 296 + 16, 4, 4, 4}));
 }
 
 TEST_F(DuelDraw, ThePreviewShowsTheCardHalfTransparentAndMarksTheWinnerOfTheColumn) {
@@ -99,7 +100,8 @@ TEST_F(DuelDraw, ThePreviewShowsTheCardHalfTransparentAndMarksTheWinnerOfTheColu
       return out;
     }();
     ASSERT_EQ(tiles.size(), 1u);
-    EXPECT_EQ(std::vector<double>({tiles[0].x, tiles[0].y, tiles[0].alpha}), std::vector<double>({364, 76, 125}));
+    EXPECT_EQ(std::vector<double>({tiles[0].x, tiles[0].y, tiles[0].alpha}),
+              std::vector<double>({364, 76, 125}));
     const auto markers = rec->drawsOf(Tilesets::getDouble());
     if (c.markerY == 0) {
       EXPECT_TRUE(markers.empty());
@@ -141,7 +143,8 @@ TEST_F(DuelDraw, TheBoardComesFirstThenBoxesAndTheFlyingCardLast) {
   const auto n = draws.size();
   EXPECT_EQ(draws[n - 3].what, Tilesets::getFinal());
   EXPECT_EQ(draws[n - 2].what, Tilesets::getLose());
-  EXPECT_EQ(std::vector<double>({draws[n - 2].x, draws[n - 2].y, draws[n - 2].sx}), std::vector<double>({0, 0, 4}));
+  EXPECT_EQ(std::vector<double>({draws[n - 2].x, draws[n - 2].y, draws[n - 2].sx}),
+            std::vector<double>({0, 0, 4}));
   EXPECT_EQ(draws[n - 1].quad, d().m_card->card->sprite);
   EXPECT_EQ(draws[n - 1].sx, 2);
   d().show_box = false;

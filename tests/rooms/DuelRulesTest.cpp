@@ -36,10 +36,10 @@ TEST_F(DuelRules, ElementMatrixDoublesTheWinnerFromItsBasePower) {
     int myPower, theirPower;  // after the rules, from base powers 1 (mine) and 2 (theirs)
   };
   const std::vector<Case> cases = {
-      {Fire, Fire, 1, 2},   {Fire, Water, 1, 4},  {Fire, Dirt, 1, 2},   {Fire, Wind, 2, 2},
-      {Water, Fire, 2, 2},  {Water, Water, 1, 2}, {Water, Dirt, 1, 4},  {Water, Wind, 1, 2},
-      {Dirt, Fire, 1, 2},   {Dirt, Water, 2, 2},  {Dirt, Dirt, 1, 2},   {Dirt, Wind, 1, 4},
-      {Wind, Fire, 1, 4},   {Wind, Water, 1, 2},  {Wind, Dirt, 2, 2},   {Wind, Wind, 1, 2},
+      {Fire, Fire, 1, 2},  {Fire, Water, 1, 4},  {Fire, Dirt, 1, 2},  {Fire, Wind, 2, 2},
+      {Water, Fire, 2, 2}, {Water, Water, 1, 2}, {Water, Dirt, 1, 4}, {Water, Wind, 1, 2},
+      {Dirt, Fire, 1, 2},  {Dirt, Water, 2, 2},  {Dirt, Dirt, 1, 2},  {Dirt, Wind, 1, 4},
+      {Wind, Fire, 1, 4},  {Wind, Water, 1, 2},  {Wind, Dirt, 2, 2},  {Wind, Wind, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mine " << c.mine << " theirs " << c.theirs);

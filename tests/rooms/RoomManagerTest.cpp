@@ -1,7 +1,5 @@
 // The room manager: building the rooms, dispatch to the current room only, the fade through black and
 // the switch at full cover, retargeting, unknown names, the duel's reset at every switch, the cover.
-#include "rooms/RoomManager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "kit/backend/headless/HeadlessAudio.hpp"
 #include "rooms/GameWorld.hpp"
 #include "rooms/Level.hpp"
+#include "rooms/RoomManager.hpp"
 #include "rooms/level/Card.hpp"
 #include "support/Harness.hpp"
 #include "utils/SoundManager.hpp"
@@ -167,11 +166,11 @@ TEST_F(RoomManagerTest, EverySwitchResetsTheDuelWhateverTheTarget) {
     Rooms end;
   };
   const std::vector<Case> cases = {
-      {"menu", Rooms::logo, Rooms::menu},           // neither enters nor leaves the duel
-      {"logo", Rooms::logo, Rooms::logo},           // the room already current
-      {"no such room", Rooms::logo, Rooms::logo},   // fades out and in on the same room
-      {"game", Rooms::credits, Rooms::game},        // enters the duel
-      {"battle2", Rooms::game, Rooms::battle2},     // leaves it
+      {"menu", Rooms::logo, Rooms::menu},          // neither enters nor leaves the duel
+      {"logo", Rooms::logo, Rooms::logo},          // the room already current
+      {"no such room", Rooms::logo, Rooms::logo},  // fades out and in on the same room
+      {"game", Rooms::credits, Rooms::game},       // enters the duel
+      {"battle2", Rooms::game, Rooms::battle2},    // leaves it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,12 +1,11 @@
 // The button: its strict area in window pixels, the left button only, and drawing only once turned on.
-#include "utils/Button.hpp"
-
 #include <gtest/gtest.h>
 
 #include "gale2d/Gale.hpp"
 #include "gale2d/utils/Image.hpp"
 #include "gale2d/utils/Quad.hpp"
 #include "support/Harness.hpp"
+#include "utils/Button.hpp"
 #include "utils/RecordingGraphics.hpp"
 
 using gale2d::Gale;
@@ -15,7 +14,9 @@ namespace {
 
 class ButtonTest : public ::testing::Test {
  protected:
-  void SetUp() override { h.boot([] { Gale::init(); }); }
+  void SetUp() override {
+    h.boot([] { Gale::init(); });
+  }
   // Whether a press there runs the action.
   static bool acts(utils::Button& button, double x, double y, const std::string& name = "l") {
     int runs = 0;
@@ -33,7 +34,7 @@ TEST_F(ButtonTest, PressesActOnlyStrictlyInsideTheScaledArea) {
     bool inside;
   };
   const std::vector<Case> cases = {
-      {21, 61, true},  {79, 179, true}, {50, 100, true}, {20, 100, false}, {80, 100, false},
+      {21, 61, true},  {79, 179, true},  {50, 100, true},  {20, 100, false}, {80, 100, false},
       {50, 60, false}, {50, 180, false}, {19, 100, false}, {50, 181, false},
   };
   for (const auto& c : cases) EXPECT_EQ(acts(button, c.x, c.y), c.inside) << c.x << "," << c.y;

@@ -1,12 +1,11 @@
 // The dialogue box: advancing with the click sound, the end action without sound and again on every
 // click, faces per step, the lists it shares with its scene, and what it paints.
-#include "utils/Dialog.hpp"
-
 #include <gtest/gtest.h>
 
 #include "gale2d/utils/Image.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
 #include "support/Harness.hpp"
+#include "utils/Dialog.hpp"
 #include "utils/GameFolder.hpp"
 #include "utils/RecordingGraphics.hpp"
 #include "utils/SoundManager.hpp"
@@ -18,7 +17,9 @@ namespace {
 Dialog::Lines lines(std::vector<std::string> text) {
   return std::make_shared<std::vector<std::string>>(std::move(text));
 }
-Dialog::Steps steps(std::vector<Dialog::Step> s) { return std::make_shared<std::vector<Dialog::Step>>(std::move(s)); }
+Dialog::Steps steps(std::vector<Dialog::Step> s) {
+  return std::make_shared<std::vector<Dialog::Step>>(std::move(s));
+}
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -77,7 +78,8 @@ TEST_F(DialogTest, TwoStepsWithTheSameTextChangeOnlyTheFaceAndStillClick) {
   EXPECT_EQ(rec->draws[0].what, face1);
   EXPECT_EQ(rec->draws[1].what, face0);
   const auto& d = rec->draws[1];
-  EXPECT_EQ(std::vector<double>({d.x, d.y, d.sx, d.sy, d.ox, d.oy}), std::vector<double>({12, 360, 4, 4, 0, 0}));
+  EXPECT_EQ(std::vector<double>({d.x, d.y, d.sx, d.sy, d.ox, d.oy}),
+            std::vector<double>({12, 360, 4, 4, 0, 0}));
   ASSERT_EQ(rec->prints.size(), 2u);
   EXPECT_EQ(rec->prints[1].text, "Same.");
   EXPECT_EQ(std::vector<double>({rec->prints[1].x, rec->prints[1].y, rec->prints[1].sx}),

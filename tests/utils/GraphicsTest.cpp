@@ -1,6 +1,4 @@
 // The drawing shortcuts: what each hands to the graphics module, and the opacity of setAlpha.
-#include "utils/Graphics.hpp"
-
 #include <gtest/gtest.h>
 
 #include "gale2d/Gale.hpp"
@@ -8,6 +6,7 @@
 #include "gale2d/utils/Image.hpp"
 #include "gale2d/utils/Quad.hpp"
 #include "support/Harness.hpp"
+#include "utils/Graphics.hpp"
 #include "utils/RecordingGraphics.hpp"
 
 using gale2d::Gale;
@@ -38,9 +37,15 @@ TEST_F(GraphicsShortcuts, PicturesAreEnlargedByTheArtScaleUnlessTheCallerAsks) {
       {"draw, origin and quad unscaled",
        [&] { utils::Graphics::draw(image, 10, 20, 0.5, 4, 3, quad); },
        {image, 10, 20, 0.5, 4, 4, 4, 3, quad, 0}},
-      {"drawScale, default 4", [&] { utils::Graphics::drawScale(image, 7, 8); }, {image, 7, 8, 0, 4, 4, 0, 0, nullptr, 0}},
-      {"drawScale, 2", [&] { utils::Graphics::drawScale(image, 7, 8, 2); }, {image, 7, 8, 0, 2, 2, 0, 0, nullptr, 0}},
-      {"drawTile, sx only", [&] { utils::Graphics::drawTile(image, quad, 5, 6, 2); }, {image, 5, 6, 0, 2, 4, 0, 0, quad, 0}},
+      {"drawScale, default 4",
+       [&] { utils::Graphics::drawScale(image, 7, 8); },
+       {image, 7, 8, 0, 4, 4, 0, 0, nullptr, 0}},
+      {"drawScale, 2",
+       [&] { utils::Graphics::drawScale(image, 7, 8, 2); },
+       {image, 7, 8, 0, 2, 2, 0, 0, nullptr, 0}},
+      {"drawTile, sx only",
+       [&] { utils::Graphics::drawTile(image, quad, 5, 6, 2); },
+       {image, 5, 6, 0, 2, 4, 0, 0, quad, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

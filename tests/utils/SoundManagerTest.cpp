@@ -1,7 +1,5 @@
 // The sound registry: registration and its failure line, layered playbacks, stop of the newest only,
 // volumes, and names registered twice.
-#include "utils/SoundManager.hpp"
-
 #include <gtest/gtest.h>
 
 #include "kit/backend/headless/HeadlessAudio.hpp"
@@ -9,6 +7,7 @@
 #include "kit/media/SoundChannel.hpp"
 #include "support/Harness.hpp"
 #include "utils/GameFolder.hpp"
+#include "utils/SoundManager.hpp"
 
 using kit::backend::HeadlessAudio;
 using utils::SoundManager;
@@ -17,7 +16,9 @@ namespace {
 
 class SoundManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { h.boot([] {}); }
+  void SetUp() override {
+    h.boot([] {});
+  }
   const std::vector<HeadlessAudio::Played>& played() { return HeadlessAudio::installed()->played(); }
 
   testkit::Harness h;

@@ -1,9 +1,9 @@
 // The frame alarm: when its action runs, idle and negative counts, and an action that re-arms itself.
-#include "utils/Timer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "utils/Timer.hpp"
 
 namespace {
 
