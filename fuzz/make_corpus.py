@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpus: valid manifests, small PNGs of every colour type, tiny WAVs and a tiny font.
+
+Usage: make_corpus.py <game folder with the generated manifest> [output folder, default: beside this script]
+The font needs fontTools (Debian: python3-fonttools); everything else is the standard library.
+"""
+import math
+import os
+import shutil
+import struct
+import sys
+import zlib
+
+here = os.path.dirname(os.path.abspath(__file__))
+game = sys.argv[1]
+out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "corpus")
+manifests = os.path.join(out, "fuzz_manifest")
+assets = os.path.join(out, "fuzz_assets")
+os.makedirs(manifests, exist_ok=True)
+os.makedirs(assets, exist_ok=True)
+
+
+def put(folder, name, data):
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+# ---- manifests ----
+shutil.copyfile(os.path.join(game, "manifest"), os.path.join(manifests, "generated"))
+
+
+def ystr(s):
+    # Long-form string: its length counts characters of the encoded text.
+    return "y%d:%s" % (len(s), s)
+
+
+record = "c" + ystr("kit.AssetData")
+put(manifests, "empty_list", "ah")
+put(manifests, "one_image",
+    "a" + record + ystr("id") + ystr("pic") + ystr("path") + ystr("img/pic.png") + ystr("type")
+    + "w" + ystr("kit.AssetType") + ystr("IMAGE") + ":0gh")
+# References, the enumeration by index, a record without path, and escapes in a path.
+put(manifests, "references",
+    "a" + record + ystr("id") + ystr("snd") + ystr("path") + ystr("sound/a%20b.wav") + ystr("type")
+    + "j" + ystr("kit.AssetType") + ":5:0g"
+    + "cR0R1" + ystr("music") + "R3n" + "R5jR6:4:0g"
+    + "cR0R1" + ystr("f") + "R3" + ystr("img/font.ttf") + "R5wR6" + ystr("FONT") + ":0g"
+    + "cR0R1nR3nR5ngh")
+put(manifests, "unicode_id", "a" + record + ystr("id") + ystr("\u0416\u00e9") + ystr("type") + "ngh")
+
+# ---- PNGs ----
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+
+def png(width, height, colour, depth, rows, interlace=0, extra=b""):
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    raw = b"".join(b"\0" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def pack_bits(values, depth):
+    out, acc, used = bytearray(), 0, 0
+    for v in values:
+        acc = (acc << depth) | v
+        used += depth
+        if used == 8:
+            out.append(acc)
+            acc, used = 0, 0
+    if used:
+        out.append(acc << (8 - used))
+    return bytes(out)
+
+
+W, H = 3, 2
+for depth in (1, 2, 4, 8, 16):
+    top = (1 << depth) - 1
+    rows = []
+    for y in range(H):
+        values = [(x + y * W) * top // (W * H - 1) for x in range(W)]
+        rows.append(b"".join(struct.pack(">H", v) for v in values) if depth == 16 else pack_bits(values, depth))
+    put(assets, "gray%d.png" % depth, png(W, H, 0, depth, rows))
+for depth in (1, 2, 4, 8):
+    count = min(1 << depth, 4)
+    palette = b"".join(bytes((255 * i // count, 80, 255 - 255 * i // count)) for i in range(count))
+    alpha = bytes(range(0, 256, 256 // count))[:count]
+    rows = [pack_bits([(x + y) % count for x in range(W)], depth) for y in range(H)]
+    put(assets, "palette%d.png" % depth, png(W, H, 3, depth, rows, extra=chunk(b"PLTE", palette) + chunk(b"tRNS", alpha)))
+for depth in (8, 16):
+    fmt = ">H" if depth == 16 else ">B"
+    top = (1 << depth) - 1
+
+    def pixel(channels, x, y):
+        base = [x * top // (W - 1), y * top // (H - 1), top // 2, top - x * top // (W - 1)]
+        return b"".join(struct.pack(fmt, v) for v in base[:channels])
+
+    for colour, channels, name in ((2, 3, "rgb"), (4, 2, "grayalpha"), (6, 4, "rgba")):
+        rows = [b"".join(pixel(channels, x, y) for x in range(W)) for y in range(H)]
+        put(assets, "%s%d.png" % (name, depth), png(W, H, colour, depth, rows))
+# Adam7 needs a picture larger than one pass.
+# Adam7 needs a picture larger than one pass; each pass is a small picture of its own, rows filtered apiece.
+passes = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
+rows = [b"".join(bytes((x * 30, y * 30, 128, 200)) for x in range(x0, 9, dx))
+        for x0, y0, dx, dy in passes if x0 < 9 for y in range(y0, 9, dy)]
+put(assets, "rgba_interlaced.png", png(9, 9, 6, 8, rows, interlace=1))
+put(assets, "rgb_with_transparent_colour.png",
+    png(W, H, 2, 8, [b"".join(bytes((x * 100, y * 100, 0)) for x in range(W)) for y in range(H)],
+        extra=chunk(b"tRNS", struct.pack(">HHH", 0, 0, 0))))
+
+# ---- WAVs ----
+
+
+def wav(fmt_tag, channels, rate, bits, frames, extra_fmt=b"", fact=False):
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", fmt_tag, channels, rate, rate * block, block, bits) + extra_fmt
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    if fact:
+        body += b"fact" + struct.pack("<II", 4, len(frames) // max(block, 1))
+    body += b"data" + struct.pack("<I", len(frames)) + frames
+    if len(frames) % 2:
+        body += b"\0"
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def tone(count, scale, pack):
+    return b"".join(pack(round(scale * math.sin(i / 3.0))) for i in range(count))
+
+
+put(assets, "u8_mono_22050.wav", wav(1, 1, 22050, 8, tone(32, 100, lambda v: bytes((v + 128,)))))
+put(assets, "s16_stereo_44100.wav", wav(1, 2, 44100, 16, tone(64, 20000, lambda v: struct.pack("<h", v))))
+put(assets, "s16_mono_8000.wav", wav(1, 1, 8000, 16, tone(16, 20000, lambda v: struct.pack("<h", v))))
+put(assets, "s24_mono_48000.wav", wav(1, 1, 48000, 24, tone(16, 8000000, lambda v: struct.pack("<i", v)[:3])))
+put(assets, "s32_stereo_11025.wav", wav(1, 2, 11025, 32, tone(16, 2 ** 30, lambda v: struct.pack("<i", v))))
+put(assets, "f32_mono_44100.wav", wav(3, 1, 44100, 32, tone(16, 1, lambda v: struct.pack("<f", v * 0.5)), fact=True))
+put(assets, "alaw_mono_8000.wav", wav(6, 1, 8000, 8, bytes(range(0, 256, 16)), fact=True))
+put(assets, "mulaw_mono_8000.wav", wav(7, 1, 8000, 8, bytes(range(255, 0, -16)), fact=True))
+
+# ---- a tiny TrueType font: a box glyph for "A" and an empty space ----
+from fontTools.fontBuilder import FontBuilder  # noqa: E402
+from fontTools.pens.ttGlyphPen import TTGlyphPen  # noqa: E402
+
+
+def box():
+    pen = TTGlyphPen(None)
+    pen.moveTo((100, 0))
+    pen.lineTo((100, 700))
+    pen.lineTo((500, 700))
+    pen.lineTo((500, 0))
+    pen.closePath()
+    return pen.glyph()
+
+
+builder = FontBuilder(1000, isTTF=True)
+builder.setupGlyphOrder([".notdef", "A", "space"])
+builder.setupCharacterMap({0x41: "A", 0x20: "space"})
+builder.setupGlyf({".notdef": box(), "A": box(), "space": TTGlyphPen(None).glyph()})
+builder.setupHorizontalMetrics({".notdef": (600, 100), "A": (600, 100), "space": (300, 0)})
+builder.setupHorizontalHeader(ascent=800, descent=-200)
+builder.setupNameTable({"familyName": "Korvel Seed", "styleName": "Regular"})
+builder.setupOS2()
+builder.setupPost()
+builder.save(os.path.join(assets, "tiny.ttf"))
