@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  clang-16 libclang-rt-16-dev
   xvfb x11-utils xdotool imagemagick sox
 )
 
