@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "kit/Lib.hpp"
 #include "kit/backend/sdl/SdlAudio.hpp"
@@ -29,23 +31,62 @@ std::shared_ptr<Audio>& installed() {
 
 std::uint32_t now() { return std::uint32_t(Lib::getTimer()); }
 
+std::uint32_t readLe32(const std::vector<Uint8>& bytes, std::size_t at) {
+  return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+         std::uint32_t(bytes[at + 3]) << 24;
+}
+
+void writeLe32(std::vector<Uint8>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = Uint8(value >> (8 * i));
+}
+
+// SDL sizes its buffers by the chunk lengths a file declares, so a WAV whose header claims gigabytes
+// would have it reserve gigabytes for a few bytes. Each length is cut to what the file really holds,
+// which is how SDL treats a truncated chunk anyway.
+void clampChunkLengths(std::vector<Uint8>& bytes) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return;
+  writeLe32(bytes, 4, std::min<std::uint32_t>(readLe32(bytes, 4), std::uint32_t(bytes.size() - 8)));
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::size_t room = bytes.size() - (at + 8);
+    std::uint32_t length = readLe32(bytes, at + 4);
+    if (length > room) {
+      length = std::uint32_t(room);
+      writeLe32(bytes, at + 4, length);
+    }
+    // Chunks start on even offsets: an odd length is followed by a pad byte.
+    at += 8 + std::size_t(length) + (length & 1);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
   SDL_AudioSpec spec;
   Uint8* raw = nullptr;
   Uint32 rawLength = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &rawLength)) return nullptr;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return nullptr;
+  std::vector<Uint8> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) return nullptr;
+  clampChunkLengths(bytes);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
   std::unique_ptr<Uint8, WavDeleter> data(raw);
   const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  if (frameBytes <= 0 || spec.freq <= 0) return nullptr;
+  // No recording uses rates outside these; SDL's converter overflows on extreme ratios, and a rate of a
+  // few hertz would multiply a small file's samples into hundreds of megabytes.
+  constexpr int kMinRate = 1000;
+  constexpr int kMaxRate = 768000;
+  if (frameBytes <= 0 || spec.freq < kMinRate || spec.freq > kMaxRate) return nullptr;
 
   auto pcm = std::make_shared<Pcm>();
   pcm->path = path;
   pcm->lengthMs = double(rawLength / Uint32(frameBytes)) * 1000.0 / spec.freq;
   if (spec.format == AUDIO_S16SYS && spec.channels == Pcm::kChannels && spec.freq == Pcm::kRate) {
     pcm->samples.resize(rawLength / sizeof(std::int16_t));
-    std::memcpy(pcm->samples.data(), data.get(), pcm->samples.size() * sizeof(std::int16_t));
+    // An empty data chunk comes back as no buffer at all.
+    if (!pcm->samples.empty())
+      std::memcpy(pcm->samples.data(), data.get(), pcm->samples.size() * sizeof(std::int16_t));
     return pcm;
   }
   std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
