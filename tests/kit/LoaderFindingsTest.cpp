@@ -49,6 +49,12 @@ const SoundFinding kSoundFindings[] = {
                  "\x00\x29\xc5\x70\xd9\xcb\xf1\xb6\x0b\x57\xf7\x36\x53\x47\xd4\x4d",
                  208),
      true, 0, 44100},
+    // No RIFF header, which SDL allows; the data chunk claims 2.8 GB and holds one byte of a 251-byte frame.
+    {"missing_riff_header",
+     std::string("\x57\x41\x56\x45\x66\x6d\x74\x20\x10\x00\x00\x00\x01\x00\xfb\x00\x22\x56\x00\x00"
+                 "\x22\x56\x00\x00\x01\x00\x08\x00\x64\x61\x74\x61\x00\xc8\xc5\xa9\x30",
+                 37),
+     false, 0, 0},
 };
 
 TEST(LoaderFindings, SoundsDecodeWhatIsThereOrNothing) {

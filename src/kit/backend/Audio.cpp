@@ -42,11 +42,19 @@ void writeLe32(std::vector<Uint8>& bytes, std::size_t at, std::uint32_t value) {
 
 // SDL sizes its buffers by the chunk lengths a file declares, so a WAV whose header claims gigabytes
 // would have it reserve gigabytes for a few bytes. Each length is cut to what the file really holds,
-// which is how SDL treats a truncated chunk anyway.
+// which is how SDL treats a truncated chunk anyway. SDL also reads a file whose RIFF header is missing,
+// one that starts straight with "WAVE".
 void clampChunkLengths(std::vector<Uint8>& bytes) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return;
-  writeLe32(bytes, 4, std::min<std::uint32_t>(readLe32(bytes, 4), std::uint32_t(bytes.size() - 8)));
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+  std::size_t first = 0;
+  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    writeLe32(bytes, 4, std::min<std::uint32_t>(readLe32(bytes, 4), std::uint32_t(bytes.size() - 8)));
+    first = 12;
+  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0) {
+    first = 4;
+  } else {
+    return;
+  }
+  for (std::size_t at = first; at + 8 <= bytes.size();) {
     const std::size_t room = bytes.size() - (at + 8);
     std::uint32_t length = readLe32(bytes, at + 4);
     if (length > room) {
