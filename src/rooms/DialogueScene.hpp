@@ -51,8 +51,6 @@ class DialogueScene : public Room {
   void keyboard(const std::string& key, bool isrepeat) override;
   void mouse(double x, double y, const std::string& button) override;
 
-  const Script& script() const { return script_; }
-
   std::shared_ptr<gale2d::utils::Image> background;
   std::shared_ptr<utils::Dialog> dial;
 
