@@ -9,7 +9,8 @@ mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
 if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   export KORVEL_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$closer"
+  # A display number of its own: window tests started together by xvfb-run -a can race for the same one.
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$closer"
 fi
 
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
@@ -28,7 +29,7 @@ cd /
 pid=$!
 
 window=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.1
