@@ -99,8 +99,10 @@ void Harness::boot(const std::function<void()>& ready) {
   kit::Lib::create(ready, 800, 480, 60.0, 0, 140, "Korvel");
 }
 
-void Harness::bootGame() {
-  backend_->setExecutablePath((std::filesystem::path(KORVEL_GAME_DIR) / "korvel").string());
+void Harness::bootGame() { bootGame(KORVEL_GAME_DIR); }
+
+void Harness::bootGame(const std::string& folder) {
+  backend_->setExecutablePath((std::filesystem::path(folder) / "korvel").string());
   ApplicationMain::main();
 }
 

@@ -22,8 +22,10 @@ class Harness {
 
   // Opens the 800 x 480 stage as the game asks for it and runs `ready` inside it.
   void boot(const std::function<void()>& ready);
-  // Starts the real program, told that it runs from the game folder beside the built assets.
+  // Starts the real program, told that it runs from the game folder beside the built assets, or from
+  // `folder` (which then holds the manifest and assets it reads).
   void bootGame();
+  void bootGame(const std::string& folder);
   void frames(int count = 1);
 
   kit::backend::HeadlessBackend& input() { return *backend_; }
