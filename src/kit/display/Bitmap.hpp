@@ -22,7 +22,8 @@ class Bitmap : public DisplayObject {
   bool smoothing;
 
  protected:
-  void renderContent(cairo_t* cr) const override;
+  // Final: the stage's composite relies on a bitmap painting its picture and nothing else.
+  void renderContent(cairo_t* cr) const final;
 };
 
 }  // namespace kit::display

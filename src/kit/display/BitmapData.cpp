@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "kit/display/BitmapDataPaint.hpp"
 
 namespace kit::display {
 
@@ -65,10 +68,14 @@ void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
   const Span s = clipTo(r, width_, height_);
   if (s.empty()) return;
   if (!transparent_) argb |= 0xFF000000u;
-  const std::uint32_t value = premultiply(argb);
   std::uint32_t* px = mutablePixels();
   const int st = stride();
-  for (int y = s.y0; y < s.y1; ++y) std::fill(px + y * st + s.x0, px + y * st + s.x1, value);
+  // One row filled, the others copied from it.
+  std::uint32_t* first = px + std::ptrdiff_t(s.y0) * st + s.x0;
+  const int width = s.x1 - s.x0;
+  paint::fillRow(first, width, premultiply(argb));
+  for (int y = s.y0 + 1; y < s.y1; ++y)
+    std::memcpy(px + std::ptrdiff_t(y) * st + s.x0, first, std::size_t(width) * 4);
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,

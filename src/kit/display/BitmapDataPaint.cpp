@@ -3,33 +3,96 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kit::display::paint {
 
 namespace {
 
-// Premultiplied source-over of `source` onto `out`, two channels per multiply, rounded and saturated
-// exactly as cairo does it. Without branches, so that the compiler can blend several pixels at once; an
-// opaque source pixel (nothing of the destination kept) and a clear one (all of it kept) come out exact.
+// Premultiplied source-over of `s` onto `d`, two channels per multiply, rounded and saturated exactly as
+// cairo does it; an opaque source pixel (nothing of the destination kept) and a clear one (all of it kept)
+// come out exact. The loops below do four pixels at a time where the processor offers it.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t keep = 255 - (s >> 24);
+  std::uint32_t rb = (d & 0x00FF00FFu) * keep + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  rb += s & 0x00FF00FFu;
+  rb |= 0x01000100u - ((rb >> 8) & 0x00FF00FFu);  // a carry out of a channel saturates it
+  std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+  ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  ag += (s >> 8) & 0x00FF00FFu;
+  ag |= 0x01000100u - ((ag >> 8) & 0x00FF00FFu);
+  return (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
+}
+
+// What a row of a picture is made of: then it can be copied, skipped or must be blended.
+enum class RowKind { OPAQUE, CLEAR, MIXED };
+
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("vect-cost-model=dynamic")))
 #endif
-void blendRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict source, int count) {
+RowKind kindOf(const std::uint32_t* __restrict row, int count) {
+  std::uint32_t all = 0xFFFFFFFFu, any = 0;
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t s = source[i], d = out[i];
-    const std::uint32_t keep = 255 - (s >> 24);
-    std::uint32_t rb = (d & 0x00FF00FFu) * keep + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    rb += s & 0x00FF00FFu;
-    rb |= 0x01000100u - ((rb >> 8) & 0x00FF00FFu);  // a carry out of a channel saturates it
-    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
-    ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    ag += (s >> 8) & 0x00FF00FFu;
-    ag |= 0x01000100u - ((ag >> 8) & 0x00FF00FFu);
-    out[i] = (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
+    all &= row[i];
+    any |= row[i];
   }
+  if ((all >> 24) == 255) return RowKind::OPAQUE;
+  return any == 0 ? RowKind::CLEAR : RowKind::MIXED;
+}
+
+// Copies `count` pixels and tells whether all of them were opaque: one pass over both rows where a
+// look first and a copy after would be two.
+bool copyIfOpaque(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, int count) {
+  int i = 0;
+  std::uint32_t all = 0xFFFFFFFFu;
+#if defined(__SSE2__)
+  __m128i all4 = _mm_set1_epi32(-1);
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+    all4 = _mm_and_si128(all4, _mm_and_si128(a, b));
+  }
+  alignas(16) std::uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
+  all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+  for (; i < count; ++i) {
+    out[i] = in[i];
+    all &= in[i];
+  }
+  return (all >> 24) == 255;
+}
+
+// Each of `count` pixels repeated `scale` times; the common enlargements four pixels at a time.
+void widen(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, int count, int scale) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (scale == 4) {
+    for (; i + 4 <= count; i += 4, out += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(v, 0x00));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(v, 0x55));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(v, 0xAA));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(v, 0xFF));
+    }
+  } else if (scale == 2) {
+    for (; i + 4 <= count; i += 4, out += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(v, v));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(v, v));
+    }
+  }
+#endif
+  for (; i < count; ++i, out += scale) std::fill_n(out, scale, in[i]);
 }
 
 inline std::uint32_t channel(double v) {
@@ -76,6 +139,77 @@ std::uint32_t subtract(std::uint32_t dest, std::uint32_t source) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+namespace {
+
+// Each 16-bit lane times its `keep`, divided by 255 and rounded as over() does it.
+inline __m128i keepOf(__m128i channels, __m128i keep) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, keep), _mm_set1_epi16(0x80));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));  // (t + (t >> 8)) >> 8, for every 16-bit t
+}
+
+// over() of four pixels; `keepLow` and `keepHigh` hold 255 minus the source alpha of the first two and
+// the last two pixels, in each of their channels' lanes. The saturating add is over()'s saturation.
+inline __m128i over4(__m128i s, __m128i d, __m128i keepLow, __m128i keepHigh) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i kept = _mm_packus_epi16(keepOf(_mm_unpacklo_epi8(d, zero), keepLow),
+                                        keepOf(_mm_unpackhi_epi8(d, zero), keepHigh));
+  return _mm_adds_epu8(kept, s);
+}
+
+inline __m128i over4(__m128i s, __m128i d) {
+  __m128i alpha = _mm_srli_epi32(s, 24);
+  alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  return over4(s, d, _mm_unpacklo_epi32(keep, keep), _mm_unpackhi_epi32(keep, keep));
+}
+
+}  // namespace
+#endif
+
+void blendRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict source, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(at, over4(s, _mm_loadu_si128(at)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = over(source[i], out[i]);
+}
+
+void blendColourRow(std::uint32_t* __restrict out, std::uint32_t colour, int count) {
+  if (colour == 0) return;
+  if ((colour >> 24) == 255) return fillRow(out, count, colour);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i s = _mm_set1_epi32(int(colour));
+  const __m128i keep = _mm_set1_epi16(short(255 - (colour >> 24)));
+  for (; i + 4 <= count; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(at, over4(s, _mm_loadu_si128(at), keep, keep));
+  }
+#endif
+  for (; i < count; ++i) out[i] = over(colour, out[i]);
+}
+
+void fillRow(std::uint32_t* out, int count, std::uint32_t value) {
+  if (count <= 0) return;
+  if (value == (value & 255) * 0x01010101u) {
+    std::memset(out, int(value & 255), std::size_t(count) * 4);
+    return;
+  }
+  // Doubling copies hand the work to the C library's widest stores.
+  const int first = std::min(count, 16);
+  for (int i = 0; i < first; ++i) out[i] = value;
+  for (int done = first; done < count;) {
+    const int n = std::min(done, count - done);
+    std::memcpy(out + done, out, std::size_t(n) * 4);
+    done += n;
+  }
+}
 
 std::optional<Area> areaOf(const BitmapData& dest, const geom::Rectangle* clip) {
   Area whole{0, 0, dest.width(), dest.height()};
@@ -128,27 +262,27 @@ bool direct(BitmapData& dest, const Request& q) {
   // One source row, widened to the destination once, however many rows repeat it.
   std::vector<std::uint32_t> wide(std::size_t(width), 0);
 
+  // The first and last columns may be cut by the area; those between are widened whole.
+  const int firstRun = int(std::min<std::int64_t>(x1, tx + (firstColumn + 1) * sx)) - x0;
+  const int lastRun = lastColumn > firstColumn ? x1 - int(tx + lastColumn * sx) : 0;
+  const int between = std::max(0, lastColumn - firstColumn - 1);
+
   for (int y = y0; y < y1;) {
     const int row = int((y - ty) / sy);
     const int rowEnd = int(std::min<std::int64_t>(y1, ty + (row + 1) * sy));
     const std::uint32_t* line = from + std::ptrdiff_t(row) * fromStride;
-    bool opaque = true, clear = true;
-    int x = x0;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      const std::uint32_t p = line[column];
-      opaque = opaque && (p >> 24) == 255;
-      clear = clear && p == 0;
-      const int runEnd = int(std::min<std::int64_t>(x1, tx + (column + 1) * sx));
-      std::fill(wide.data() + (x - x0), wide.data() + (runEnd - x0), p);
-      x = runEnd;
-    }
-    if (!clear) {
+    const RowKind kind = kindOf(line + firstColumn, lastColumn - firstColumn + 1);
+    if (kind != RowKind::CLEAR) {
+      std::uint32_t* out = wide.data();
+      std::fill_n(out, firstRun, line[firstColumn]);
+      widen(out + firstRun, line + firstColumn + 1, between, int(sx));
+      std::fill_n(out + width - lastRun, lastRun, line[lastColumn]);
       for (int at = y; at < rowEnd; ++at) {
-        std::uint32_t* out = to + std::ptrdiff_t(at) * toStride + x0;
-        if (opaque) {
-          std::copy(wide.begin(), wide.end(), out);
+        std::uint32_t* target = to + std::ptrdiff_t(at) * toStride + x0;
+        if (kind == RowKind::OPAQUE) {
+          std::memcpy(target, out, std::size_t(width) * 4);
         } else {
-          blendRow(out, wide.data(), width);
+          blendRow(target, out, width);
         }
       }
     }
@@ -238,6 +372,132 @@ void withCairo(BitmapData& dest, const Request& q) {
   cairo_rectangle(cr.get(), area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
   cairo_clip(cr.get());
   paintInto(cr.get(), op);
+}
+
+std::optional<PixelTarget> pixelTarget(cairo_t* cr) {
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+    return std::nullopt;
+  cairo_surface_t* surface = cairo_get_group_target(cr);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    return std::nullopt;
+  double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+  cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (scaleX != 1 || scaleY != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return std::nullopt;
+  const double dx = m.x0 + offsetX, dy = m.y0 + offsetY;
+  constexpr double kFar = 1 << 24;
+  if (!whole(dx, kFar) || !whole(dy, kFar)) return std::nullopt;
+
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  PixelTarget target{surface, nullptr, cairo_image_surface_get_stride(surface) / 4, int(dx), int(dy), {}};
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  bool aligned = list->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; aligned && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    const double x0 = r.x + dx, y0 = r.y + dy, x1 = x0 + r.width, y1 = y0 + r.height;
+    if (!whole(x0, kFar) || !whole(y0, kFar) || !whole(x1, kFar) || !whole(y1, kFar)) {
+      aligned = false;
+      break;
+    }
+    Area a{std::clamp(int(x0), 0, width), std::clamp(int(y0), 0, height), std::clamp(int(x1), 0, width),
+           std::clamp(int(y1), 0, height)};
+    if (!a.empty()) target.clip.push_back(a);
+  }
+  cairo_rectangle_list_destroy(list);
+  if (!aligned) return std::nullopt;
+  cairo_surface_flush(surface);
+  target.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+  if (!target.pixels) return std::nullopt;
+  return target;
+}
+
+namespace {
+
+// The part of `clip` covered by the device rectangle [x0, x1) x [y0, y1).
+Area cut(const Area& clip, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+  Area a{int(std::max<std::int64_t>(clip.x0, x0)), int(std::max<std::int64_t>(clip.y0, y0)),
+         int(std::min<std::int64_t>(clip.x1, x1)), int(std::min<std::int64_t>(clip.y1, y1))};
+  return a;
+}
+
+}  // namespace
+
+// Asked of cairo itself, so that the rounding is its own. The last colour asked for is remembered: a
+// frame fills the same one again.
+std::uint32_t colourPixel(double red, double green, double blue, double alpha) {
+  static double last[4] = {-1, -1, -1, -1};
+  static std::uint32_t lastPixel = 0;
+  if (last[0] == red && last[1] == green && last[2] == blue && last[3] == alpha) return lastPixel;
+  SurfacePtr one(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  {
+    ContextPtr cr(cairo_create(one.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr.get(), red, green, blue, alpha);
+    cairo_paint(cr.get());
+  }
+  cairo_surface_flush(one.get());
+  lastPixel = *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(one.get()));
+  last[0] = red, last[1] = green, last[2] = blue, last[3] = alpha;
+  return lastPixel;
+}
+
+void paintRow(std::uint32_t* out, const std::uint32_t* source, int count) {
+  switch (kindOf(source, count)) {
+    case RowKind::OPAQUE:
+      std::memcpy(out, source, std::size_t(count) * 4);
+      break;
+    case RowKind::MIXED:
+      blendRow(out, source, count);
+      break;
+    case RowKind::CLEAR:
+      break;
+  }
+}
+
+void paintRowOnto(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop) {
+  // Copied first, as the rows of a canvas nearly always are opaque; the copy notes whether that was right.
+  if (copyIfOpaque(out, source, count)) return;
+  fillRow(out, count, backdrop);
+  blendRow(out, source, count);
+}
+
+void paintPicture(const PixelTarget& target, const BitmapData& picture) {
+  cairo_surface_flush(picture.surface());
+  const std::uint32_t* from = picture.pixels();
+  const int fromStride = picture.stride();
+  for (const Area& clip : target.clip) {
+    const Area a = cut(clip, target.dx, target.dy, std::int64_t(target.dx) + picture.width(),
+                       std::int64_t(target.dy) + picture.height());
+    if (a.empty()) continue;
+    const int width = a.x1 - a.x0;
+    for (int y = a.y0; y < a.y1; ++y) {
+      const std::uint32_t* in = from + std::ptrdiff_t(y - target.dy) * fromStride + (a.x0 - target.dx);
+      paintRow(target.pixels + std::ptrdiff_t(y) * target.stride + a.x0, in, width);
+    }
+  }
+  cairo_surface_mark_dirty(target.surface);
+}
+
+bool fillRectangle(const PixelTarget& target, double x, double y, double width, double height, double red,
+                   double green, double blue, double alpha) {
+  constexpr double kFar = 1 << 24;
+  const double left = std::min(x, x + width) + target.dx, right = std::max(x, x + width) + target.dx;
+  const double top = std::min(y, y + height) + target.dy, bottom = std::max(y, y + height) + target.dy;
+  if (!whole(left, kFar) || !whole(right, kFar) || !whole(top, kFar) || !whole(bottom, kFar)) return false;
+  const std::uint32_t colour = colourPixel(red, green, blue, alpha);
+  if (colour == 0) return true;
+  for (const Area& clip : target.clip) {
+    const Area a = cut(clip, std::int64_t(left), std::int64_t(top), std::int64_t(right), std::int64_t(bottom));
+    if (a.empty()) continue;
+    for (int row = a.y0; row < a.y1; ++row)
+      blendColourRow(target.pixels + std::ptrdiff_t(row) * target.stride + a.x0, colour, a.x1 - a.x0);
+  }
+  cairo_surface_mark_dirty(target.surface);
+  return true;
 }
 
 }  // namespace kit::display::paint

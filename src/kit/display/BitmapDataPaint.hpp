@@ -1,9 +1,11 @@
 // The two painters behind BitmapData::draw of a picture: a direct pixel loop for the unrotated
-// whole-number scales that pixel art is drawn at, and cairo for everything else.
+// whole-number scales that pixel art is drawn at, and cairo for everything else; and the pixel loops
+// that paint display objects directly when cairo would only copy, blend or fill whole pixels.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "kit/display/BitmapData.hpp"
 
@@ -35,5 +37,35 @@ bool invertible(const geom::Matrix& m);
 bool direct(BitmapData& dest, const Request& request);
 // Paints any request.
 void withCairo(BitmapData& dest, const Request& request);
+
+// Sets `count` pixels to `value`.
+void fillRow(std::uint32_t* out, int count, std::uint32_t value);
+// Premultiplied source-over of `count` pixels, with cairo's rounding.
+void blendRow(std::uint32_t* out, const std::uint32_t* source, int count);
+// Source-over of one premultiplied colour onto `count` pixels, with cairo's rounding.
+void blendColourRow(std::uint32_t* out, std::uint32_t colour, int count);
+// Source-over of `count` premultiplied pixels: copied when all are opaque, skipped when all are clear.
+void paintRow(std::uint32_t* out, const std::uint32_t* source, int count);
+// The same, onto a backdrop of the opaque `backdrop` colour that `out` does not hold yet.
+void paintRowOnto(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop);
+// The premultiplied pixel cairo paints for a colour of straight channels and opacity, all 0..1.
+std::uint32_t colourPixel(double red, double green, double blue, double alpha);
+
+// Where a cairo context paints when it can be painted into directly: an ARGB32 image whose user space is
+// only moved by whole pixels, painting source-over, clipped to pixel-aligned rectangles.
+struct PixelTarget {
+  cairo_surface_t* surface;
+  std::uint32_t* pixels;
+  int stride;  // in pixels
+  int dx, dy;  // the device pixel of user (0, 0)
+  std::vector<Area> clip;  // device pixels that may change, inside the image, none empty
+};
+std::optional<PixelTarget> pixelTarget(cairo_t* cr);
+// Paints `picture` with its top-left at user (0, 0), as cairo_paint of it would.
+void paintPicture(const PixelTarget& target, const BitmapData& picture);
+// Fills the user-space rectangle with a colour of straight channels and opacity 0..1, as cairo_fill of
+// it would; false when its edges fall between pixels.
+bool fillRectangle(const PixelTarget& target, double x, double y, double width, double height, double red,
+                   double green, double blue, double alpha);
 
 }  // namespace kit::display::paint

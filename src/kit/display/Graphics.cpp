@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "kit/display/BitmapDataPaint.hpp"
 #include "kit/display/Tilesheet.hpp"
 
 namespace kit::display {
@@ -37,6 +38,25 @@ void setSource(cairo_t* cr, const Paint& p) { cairo_set_source_rgba(cr, p.r, p.g
 
 }  // namespace
 
+bool Graphics::filledRectangles(std::vector<FilledRectangle>& out) const {
+  // The same fill state as render keeps; anything that could stroke or build a path is refused.
+  Paint fill;
+  bool filling = false;
+  for (const Command& command : commands_) {
+    if (const auto* c = std::get_if<BeginFill>(&command)) {
+      fill = paintOf(c->color, c->alpha);
+      filling = true;
+    } else if (std::holds_alternative<EndFill>(command)) {
+      filling = false;
+    } else if (const auto* c = std::get_if<Rect>(&command)) {
+      if (filling) out.push_back({c->x, c->y, c->w, c->h, fill.r, fill.g, fill.b, fill.a});
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 void Graphics::render(cairo_t* cr) const {
   if (commands_.empty()) return;
   cairo_save(cr);
@@ -47,6 +67,8 @@ void Graphics::render(cairo_t* cr) const {
   // Pen moves under a fill build polygons, filled together when the fill ends.
   std::vector<std::vector<std::pair<double, double>>> polygons;
   double penX = 0, penY = 0;
+  // Where the layer could be painted directly; asked for once, at the first shape that could use it.
+  std::optional<std::optional<paint::PixelTarget>> target;
 
   auto fillPath = [&] {
     if (fill && !polygons.empty()) {
@@ -106,6 +128,12 @@ void Graphics::render(cairo_t* cr) const {
             fillPath();
             fill.reset();
           } else if constexpr (std::is_same_v<T, Rect>) {
+            // A filled rectangle on whole pixels, as the fade cover is, is filled pixel by pixel.
+            if (fill && !(line && line->second > 0)) {
+              if (!target) target = paint::pixelTarget(cr);
+              if (*target && paint::fillRectangle(**target, c.x, c.y, c.w, c.h, fill->r, fill->g, fill->b, fill->a))
+                return;
+            }
             shape([&] { cairo_rectangle(cr, c.x, c.y, c.w, c.h); });
           } else if constexpr (std::is_same_v<T, Circle>) {
             shape([&] {

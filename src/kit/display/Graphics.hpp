@@ -29,6 +29,15 @@ class Graphics {
   // Replays the commands into `cr` in its current user space.
   void render(cairo_t* cr) const;
 
+  // A rectangle filled with a colour of straight channels and opacity, all 0..1.
+  struct FilledRectangle {
+    double x, y, width, height;
+    double red, green, blue, alpha;
+  };
+  // What render paints, when that is only filled rectangles (or nothing): they are added to `out` in the
+  // order painted. False when the layer strokes, fills any other shape or holds tiles.
+  bool filledRectangles(std::vector<FilledRectangle>& out) const;
+
  private:
   struct LineStyle {
     double thickness;

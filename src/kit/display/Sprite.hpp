@@ -13,7 +13,8 @@ class Sprite : public DisplayObject {
   const std::shared_ptr<Graphics> graphics = std::make_shared<Graphics>();
 
  protected:
-  void renderContent(cairo_t* cr) const override { graphics->render(cr); }
+  // Final: the stage's composite relies on a sprite painting its vector layer and nothing else.
+  void renderContent(cairo_t* cr) const final { graphics->render(cr); }
 };
 
 }  // namespace kit::display

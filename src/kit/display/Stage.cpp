@@ -1,8 +1,15 @@
 // Stage modes and the per-frame composite.
 #include "kit/display/Stage.hpp"
 
+#include <cmath>
+#include <typeinfo>
+#include <vector>
+
 #include "kit/Lib.hpp"
 #include "kit/backend/Backend.hpp"
+#include "kit/display/Bitmap.hpp"
+#include "kit/display/BitmapDataPaint.hpp"
+#include "kit/display/Sprite.hpp"
 
 namespace kit::display {
 
@@ -11,7 +18,109 @@ void Stage::setDisplayState(StageDisplayState state) {
   Lib::backend().setFullScreen(state != StageDisplayState::NORMAL, *this);
 }
 
+namespace {
+
+// Something a frame paints that the pixel loops paint as cairo would: a picture on whole pixels, or a
+// solid rectangle. Every pixel of one is worked out from that pixel alone, so the layers can be painted
+// row after row instead of layer after layer, each row while it is still in the cache.
+struct Layer {
+  const BitmapData* picture;  // none: the rectangle
+  std::int64_t x0, y0, x1, y1;  // the device pixels it covers
+  std::uint32_t colour;  // the rectangle's premultiplied colour
+};
+
+constexpr double kFar = 1 << 24;
+
+bool whole(double v) { return std::isfinite(v) && v == std::floor(v) && std::abs(v) <= kFar; }
+
+// Adds the layers `node` and its children paint, in painting order, with `node`'s (0, 0) at device pixel
+// (dx, dy). False when any of them needs cairo.
+bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy, const paint::PixelTarget& target,
+                   std::vector<Layer>& out) {
+  if (std::abs(dx) > kFar || std::abs(dy) > kFar) return false;
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
+    const BitmapData* data = bitmap->bitmapData.get();
+    if (data && data->width() > 0 && data->height() > 0) {
+      if (data->surface() == target.surface) return false;
+      out.push_back({data, dx, dy, dx + data->width(), dy + data->height(), 0});
+    }
+  } else if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+    std::vector<Graphics::FilledRectangle> rectangles;
+    if (!sprite->graphics->filledRectangles(rectangles)) return false;
+    for (const auto& r : rectangles) {
+      const double left = std::min(r.x, r.x + r.width) + double(dx);
+      const double right = std::max(r.x, r.x + r.width) + double(dx);
+      const double top = std::min(r.y, r.y + r.height) + double(dy);
+      const double bottom = std::max(r.y, r.y + r.height) + double(dy);
+      if (!whole(left) || !whole(right) || !whole(top) || !whole(bottom)) return false;
+      const std::uint32_t colour = paint::colourPixel(r.red, r.green, r.blue, r.alpha);
+      if (colour != 0 && left < right && top < bottom)
+        out.push_back({nullptr, std::int64_t(left), std::int64_t(top), std::int64_t(right), std::int64_t(bottom),
+                       colour});
+    }
+  } else if (typeid(node) != typeid(DisplayObject) && typeid(node) != typeid(Stage)) {
+    return false;  // content of a kind only its own renderContent knows
+  }
+  for (const auto& child : node.children()) {
+    if (!child->visible) continue;
+    if (child->rotation != 0 || child->scaleX != 1 || child->scaleY != 1 || !whole(child->x) || !whole(child->y))
+      return false;
+    if (!collectLayers(*child, dx + std::int64_t(child->x), dy + std::int64_t(child->y), target, out)) return false;
+  }
+  return true;
+}
+
+// Paints row `y`, columns [x0, x1), of one layer.
+void paintLayerRow(const Layer& layer, std::uint32_t* row, std::int64_t y, std::int64_t x0, std::int64_t x1) {
+  if (y < layer.y0 || y >= layer.y1) return;
+  const std::int64_t from = std::max(x0, layer.x0), to = std::min(x1, layer.x1);
+  if (from >= to) return;
+  if (layer.picture) {
+    const std::uint32_t* source =
+        layer.picture->pixels() + (y - layer.y0) * layer.picture->stride() + (from - layer.x0);
+    paint::paintRow(row + from, source, int(to - from));
+  } else {
+    paint::blendColourRow(row + from, layer.colour, int(to - from));
+  }
+}
+
+}  // namespace
+
+bool Stage::compositeDirectly(cairo_t* cr) const {
+  const auto target = paint::pixelTarget(cr);
+  if (!target) return false;
+  std::vector<Layer> layers;
+  if (!collectLayers(*this, target->dx, target->dy, *target, layers)) return false;
+  for (const Layer& layer : layers)
+    if (layer.picture) cairo_surface_flush(layer.picture->surface());
+
+  const std::uint32_t backdrop =
+      paint::colourPixel(((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 1);
+  for (const paint::Area& area : target->clip) {
+    for (int y = area.y0; y < area.y1; ++y) {
+      std::uint32_t* row = target->pixels + std::ptrdiff_t(y) * target->stride;
+      std::size_t next = 0;
+      // A first picture across the whole row makes the stage colour under it needed only where it is
+      // not opaque.
+      if (!layers.empty() && layers[0].picture && layers[0].x0 <= area.x0 && layers[0].x1 >= area.x1 &&
+          y >= layers[0].y0 && y < layers[0].y1) {
+        const Layer& first = layers[0];
+        const std::uint32_t* source = first.picture->pixels() + (y - first.y0) * first.picture->stride() +
+                                      (area.x0 - first.x0);
+        paint::paintRowOnto(row + area.x0, source, area.x1 - area.x0, backdrop);
+        next = 1;
+      } else {
+        paint::fillRow(row + area.x0, area.x1 - area.x0, backdrop);
+      }
+      for (; next < layers.size(); ++next) paintLayerRow(layers[next], row, y, area.x0, area.x1);
+    }
+  }
+  cairo_surface_mark_dirty(target->surface);
+  return true;
+}
+
 void Stage::composite(cairo_t* cr) const {
+  if (compositeDirectly(cr)) return;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0);

@@ -35,6 +35,10 @@ class Stage : public DisplayObject {
   void composite(cairo_t* cr) const;
 
  private:
+  // The composite by the pixel loops, when everything on the stage is pictures on whole pixels and
+  // filled rectangles on whole pixels; false, having painted nothing, otherwise.
+  bool compositeDirectly(cairo_t* cr) const;
+
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
 };
 
