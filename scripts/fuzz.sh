@@ -21,7 +21,7 @@ pids=()
 for t in "${targets[@]}"; do
   # The working corpus grows across runs; the seeds are merged in each time.
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
-  cp -n fuzz/corpus/"$t"/* "$build/corpus/$t/"
+  cp -n fuzz/corpus/"$t"/* "$build/corpus/$t/" || true
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$t/" >"$build/$t.log" 2>&1 &
