@@ -95,8 +95,17 @@ class SdlBackend final : public Backend {
     window_.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    request.width, request.height, windowFlags));
     if (!window_) throw std::runtime_error(std::string("Could not open the window: ") + SDL_GetError());
-    Uint32 rendererFlags = (request.flags & WindowFlags::VSYNC) ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags | SDL_RENDERER_ACCELERATED));
+    // Frames are composed on the processor and shown 1:1, so without vertical sync to wait for, SDL's
+    // software renderer blits them to the window itself and no OpenGL driver is loaded (under a software
+    // OpenGL that driver alone is most of the game's resident memory).
+    const bool vsync = request.flags & WindowFlags::VSYNC;
+    if (!vsync) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_)
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                         (vsync ? SDL_RENDERER_PRESENTVSYNC : 0) | SDL_RENDERER_ACCELERATED));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_)
       throw std::runtime_error(std::string("Could not draw into the window: ") + SDL_GetError());
