@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "kit/display/BitmapData.hpp"
@@ -174,6 +175,78 @@ TEST_F(TextFieldTest, AlignmentPlacesShortLinesAcrossTheWidestLine) {
   EXPECT_NEAR(right.x1, rightAll.x1, 1);
   EXPECT_NEAR((centre.x0 + centre.x1) / 2.0, (centreAll.x0 + centreAll.x1) / 2.0, 1);
   EXPECT_EQ(justified.x0, left.x0);  // without wrapping every line ends its paragraph
+}
+
+// A field keeps what it laid out for the next paint; whatever changes in between, the next paint shows
+// what a new field in the same state shows. Each change alone is enough to be seen.
+TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
+  const Matrix one(1, 0, 0, 1, 0, 0);
+  const auto nothing = [](TextField&) {};
+  const auto fixedRight = [](TextField& f) {
+    f.autoSize = TextFieldAutoSize::NONE;
+    f.setWidth(150);
+    f.setTextFormat(TextFormat(std::nullopt, std::nullopt, TextFormatAlign::RIGHT));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TextField&)> before;  // then painted once
+    std::function<void(TextField&)> change;  // then painted again
+    Matrix matrix;
+  } cases[] = {
+      {"nothing", nothing, nothing, one},
+      {"the same text again", nothing, [](TextField& f) { f.setText("Ready?\nGo"); }, one},
+      {"other text of the same length", nothing, [](TextField& f) { f.setText("Ready!\nGo"); }, one},
+      {"a larger size for all of it", nothing, [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 20)); },
+       one},
+      {"a larger size for two characters", nothing,
+       [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 20), 1, 3); }, one},
+      {"a centred default, then the text again", nothing,
+       [](TextField& f) {
+         f.setDefaultTextFormat(TextFormat(f.defaultTextFormat().font, 12, TextFormatAlign::CENTER));
+         f.setText("Ready?\nGo");
+       },
+       one},
+      {"a fixed width made wider", fixedRight, [](TextField& f) { f.setWidth(170); }, one},
+      {"sized to the text again", fixedRight, [](TextField& f) { f.autoSize = TextFieldAutoSize::LEFT; }, one},
+      {"the system's faces allowed", [](TextField& f) { f.setTextFormat(TextFormat("serif")); },
+       [](TextField& f) { f.embedFonts = false; }, one},
+      {"another colour", nothing, [](TextField& f) { f.textColor = 0x3366FF; }, one},
+      {"one and a half times as large", nothing, nothing, Matrix(1.5, 0, 0, 1.5, 0, 0)},
+      {"moved by a fraction", nothing, nothing, Matrix(1, 0, 0, 1, 10.4, 3.7)},
+      {"turned", nothing, nothing, Matrix(0.9, 0.3, -0.3, 0.9, 30, 5)},
+      {"another face under the family's name", nothing,
+       [](TextField&) {
+         ASSERT_NE(kit::text::Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), nullptr);
+       },
+       one},
+  };
+  for (const auto& c : cases) {
+    // Each case starts from the regular face under the family's name.
+    font = kit::text::Font::fromFile(kDejaVu);
+    auto setUp = [&](TextField& f) {
+      f.embedFonts = true;
+      f.autoSize = TextFieldAutoSize::LEFT;
+      f.textColor = 0xFFFFFF;
+      f.setDefaultTextFormat(TextFormat(font->fontName, 12));
+      f.setText("Ready?\nGo");
+      c.before(f);
+    };
+    TextField reused, fresh;
+    setUp(reused);
+    BitmapData first(200, 120, true, 0);
+    first.draw(reused, &one);
+    c.change(reused);
+    BitmapData again(200, 120, true, 0), expected(200, 120, true, 0);
+    again.draw(reused, &c.matrix);
+    setUp(fresh);
+    c.change(fresh);
+    expected.draw(fresh, &c.matrix);
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) differing += again.getPixel32(x, y) != expected.getPixel32(x, y);
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_FALSE(inkOf(again).none()) << c.name;
+  }
 }
 
 TEST_F(TextFieldTest, CountsCharactersAndReplacesBytesThatAreNotUtf8) {

@@ -211,25 +211,64 @@ double TextField::height() const {
   return autoSize == TextFieldAutoSize::NONE ? height_ : textHeight() + 2 * GUTTER;
 }
 
-void TextField::renderContent(cairo_t* cr) const {
-  if (text_.empty()) return;
-  const bool fixed = autoSize == TextFieldAutoSize::NONE;
-  if (fixed && !(width_ > 0 && height_ > 0)) return;
+struct TextField::Placed {
+  struct Piece {
+    cairo_scaled_font_t* font;  // referenced
+    std::vector<cairo_glyph_t> glyphs;
+  };
 
-  cairo_save(cr);
-  applyFontOptions(cr);
-  const Layout laid = layout(cr);
-  const double fieldWidth = fixed ? width_ : laid.width + 2 * GUTTER;
-  if (fixed) {
-    cairo_rectangle(cr, 0, 0, width_, height_);
-    cairo_clip(cr);
+  Placed() = default;
+  Placed(const Placed&) = delete;
+  Placed& operator=(const Placed&) = delete;
+  ~Placed() {
+    for (const Piece& piece : pieces) cairo_scaled_font_destroy(piece.font);
   }
-  cairo_set_source_rgb(cr, ((textColor >> 16) & 255) / 255.0, ((textColor >> 8) & 255) / 255.0,
-                       (textColor & 255) / 255.0);
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  const bool upright = ctm.xy == 0 && ctm.yx == 0;
 
+  // Everything the placing read.
+  std::string text;
+  std::vector<Run> runs;
+  TextFormat defaultFormat;
+  bool embedFonts = false;
+  TextFieldAutoSize autoSize = TextFieldAutoSize::NONE;
+  double width = 0, height = 0;
+  cairo_matrix_t matrix{};
+  std::vector<std::shared_ptr<Font>> faces;  // what each run's family, then the default's, named
+
+  std::vector<Piece> pieces;
+};
+
+namespace {
+
+// The loaded face each run's family names, then the default format's.
+template <typename Runs>
+std::vector<std::shared_ptr<Font>> facesOf(const Runs& runs, const TextFormat& defaultFormat) {
+  std::vector<std::shared_ptr<Font>> out;
+  for (const auto& run : runs) out.push_back(run.format.font ? Font::byName(*run.format.font) : nullptr);
+  out.push_back(defaultFormat.font ? Font::byName(*defaultFormat.font) : nullptr);
+  return out;
+}
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+  return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+}  // namespace
+
+std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
+  auto placed = std::make_shared<Placed>();
+  placed->text = text_;
+  placed->runs = runs_;
+  placed->defaultFormat = defaultFormat_;
+  placed->embedFonts = embedFonts;
+  placed->autoSize = autoSize;
+  placed->width = width_;
+  placed->height = height_;
+  cairo_get_matrix(cr, &placed->matrix);
+  placed->faces = facesOf(runs_, defaultFormat_);
+
+  const Layout laid = layout(cr);
+  const double fieldWidth = autoSize == TextFieldAutoSize::NONE ? width_ : laid.width + 2 * GUTTER;
+  const bool upright = placed->matrix.xy == 0 && placed->matrix.yx == 0;
   double top = GUTTER;
   for (const Layout::Line& line : laid.lines) {
     double x = GUTTER;
@@ -246,12 +285,50 @@ void TextField::renderContent(cairo_t* cr) const {
           py = std::round(py);
           cairo_device_to_user(cr, &px, &py);
         }
+        // Placed from the current point, as cairo_show_text places them.
         cairo_move_to(cr, px, py);
-        cairo_show_text(cr, slice(piece.begin, piece.end).c_str());
+        cairo_get_current_point(cr, &px, &py);
+        cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+        const std::string utf8 = slice(piece.begin, piece.end);
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(font, px, py, utf8.data(), int(utf8.size()), &glyphs, &count, nullptr,
+                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+          placed->pieces.push_back({cairo_scaled_font_reference(font), std::vector<cairo_glyph_t>(glyphs, glyphs + count)});
+        }
+        cairo_glyph_free(glyphs);
       }
       x += piece.advance;
     }
     top += line.ascent + line.descent;
+  }
+  cairo_new_path(cr);
+  return placed;
+}
+
+void TextField::renderContent(cairo_t* cr) const {
+  if (text_.empty()) return;
+  const bool fixed = autoSize == TextFieldAutoSize::NONE;
+  if (fixed && !(width_ > 0 && height_ > 0)) return;
+
+  cairo_save(cr);
+  applyFontOptions(cr);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  const Placed* last = placed_.get();
+  if (!last || last->text != text_ || last->runs != runs_ || !(last->defaultFormat == defaultFormat_) ||
+      last->embedFonts != embedFonts || last->autoSize != autoSize || last->width != width_ ||
+      last->height != height_ || !sameMatrix(last->matrix, matrix) || last->faces != facesOf(runs_, defaultFormat_))
+    placed_ = place(cr);
+  if (fixed) {
+    cairo_rectangle(cr, 0, 0, width_, height_);
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgb(cr, ((textColor >> 16) & 255) / 255.0, ((textColor >> 8) & 255) / 255.0,
+                       (textColor & 255) / 255.0);
+  for (const Placed::Piece& piece : placed_->pieces) {
+    cairo_set_scaled_font(cr, piece.font);
+    cairo_show_glyphs(cr, piece.glyphs.data(), int(piece.glyphs.size()));
   }
   cairo_restore(cr);
 }

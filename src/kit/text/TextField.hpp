@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,15 @@ class TextField : public display::DisplayObject {
     int begin;
     int end;
     TextFormat format;
+    bool operator==(const Run&) const = default;
   };
   struct Layout;
+  // The glyphs the last paint placed, and all they were placed from.
+  struct Placed;
 
   Layout layout(cairo_t* cr) const;
+  // Places every piece's glyphs for painting into `cr`, whose font options are set.
+  std::shared_ptr<const Placed> place(cairo_t* cr) const;
   std::string slice(int begin, int end) const;
 
   std::string text_;
@@ -75,6 +81,8 @@ class TextField : public display::DisplayObject {
   TextFormat defaultFormat_;
   double width_ = 100;
   double height_ = 100;
+  // Kept across paints: a field shown every frame with the same text is laid out once.
+  mutable std::shared_ptr<const Placed> placed_;
 };
 
 }  // namespace kit::text
