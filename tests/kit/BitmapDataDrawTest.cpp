@@ -52,11 +52,19 @@ Matrix placed(double sx, double sy, double tx, double ty) { return Matrix(sx, 0,
 TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
   const auto source = pattern(16, 12);  // opaque, translucent and clear pixels
   const auto clear = std::make_shared<BitmapData>(3, 3, true, 0);
+  const ColorTransform unchanged;
+  ColorTransform half;  // the duel's preview
+  half.alphaMultiplier = 125 / 255.0;
+  ColorTransform tinted;
+  tinted.redMultiplier = 0.2, tinted.greenMultiplier = 1.5, tinted.blueOffset = -40, tinted.alphaOffset = 30;
+  ColorTransform hidden;
+  hidden.alphaMultiplier = 0;
   struct Case {
     const char* name;
     const BitmapData* from;
     Matrix m;
     std::optional<Rectangle> clip;
+    const ColorTransform* ct = nullptr;
   } cases[] = {
       {"x2 across only", source.get(), placed(2, 1, 0, 0), {}},
       {"x2 partly off the top", source.get(), placed(2, 2, 5, -3), {}},
@@ -66,14 +74,17 @@ TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
       {"x2 by x3 over the right edge", source.get(), placed(2, 3, 90, 50), Rectangle{80, 40, 100, 100}},
       {"x5 of a clear picture", clear.get(), placed(5, 5, 20, 10), {}},
       {"far off the picture", source.get(), placed(2, 2, -100, -100), {}},
+      {"x2 at half alpha", source.get(), placed(2, 2, 3, 4), {}, &half},
+      {"x4 tinted, clipped", source.get(), placed(4, 4, -5, 2), Rectangle{6, 3, 50, 41}, &tinted},
+      {"x3 tinted clear pixels", clear.get(), placed(3, 3, 7, 7), {}, &tinted},
+      {"x2 at no alpha", source.get(), placed(2, 2, 0, 0), {}, &hidden},
   };
-  const ColorTransform unchanged;
   for (const auto& c : cases) {
     const auto direct = backdrop(100, 80);
     const auto drawn = backdrop(100, 80);
     const auto area = paint::areaOf(*direct, c.clip ? &*c.clip : nullptr);
     ASSERT_TRUE(area) << c.name;
-    const paint::Request request{*c.from, c.m, &unchanged, BlendMode::NORMAL, *area, false};
+    const paint::Request request{*c.from, c.m, c.ct ? c.ct : &unchanged, BlendMode::NORMAL, *area, false};
     ASSERT_TRUE(paint::direct(*direct, request)) << c.name;
     paint::withCairo(*drawn, request);
     int mismatches = 0;
@@ -85,12 +96,8 @@ TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
   }
 }
 
-TEST(BitmapDataDraw, OnlyUntintedWholeNumberEnlargementsTakeTheDirectLoop) {
+TEST(BitmapDataDraw, OnlyWholeNumberEnlargementsTakeTheDirectLoop) {
   const auto source = pattern(4, 4);
-  ColorTransform red;
-  red.greenMultiplier = 0;
-  ColorTransform offset;
-  offset.alphaOffset = 10;
   ColorTransform half;
   half.alphaMultiplier = 0.5;
   struct Case {
@@ -101,13 +108,11 @@ TEST(BitmapDataDraw, OnlyUntintedWholeNumberEnlargementsTakeTheDirectLoop) {
     bool smoothing;
   } refused[] = {
       {"1:1, which cairo copies faster", placed(1, 1, 3, 0), nullptr, BlendMode::NORMAL, false},
+      {"1:1 at half alpha", placed(1, 1, 3, 0), &half, BlendMode::NORMAL, false},
       {"rotated", Matrix(0, 1, -1, 0, 10, 10), nullptr, BlendMode::NORMAL, false},
       {"half scale", placed(0.5, 0.5, 0, 0), nullptr, BlendMode::NORMAL, false},
       {"fractional translation", placed(2, 2, 0.5, 0), nullptr, BlendMode::NORMAL, false},
       {"mirrored", placed(-2, 2, 10, 0), nullptr, BlendMode::NORMAL, false},
-      {"tinted", placed(2, 2, 0, 0), &red, BlendMode::NORMAL, false},
-      {"alpha offset", placed(2, 2, 0, 0), &offset, BlendMode::NORMAL, false},
-      {"half alpha, which cairo blends faster", placed(2, 2, 0, 0), &half, BlendMode::NORMAL, false},
       {"added", placed(2, 2, 0, 0), nullptr, BlendMode::ADD, false},
       {"smoothed when enlarged", placed(2, 2, 0, 0), nullptr, BlendMode::NORMAL, true},
   };

@@ -2,6 +2,7 @@
 #include "kit/display/BitmapDataPaint.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -127,6 +128,27 @@ std::uint32_t transformPixel(std::uint32_t pixel, const geom::ColorTransform& ct
   return premultiply((a << 24) | (r << 16) | (g << 8) | b);
 }
 
+// transformPixel remembered for the last pixels seen: pixel art repeats a few colours many times.
+class Recolour {
+ public:
+  explicit Recolour(const geom::ColorTransform& ct) : ct_(ct) {
+    from_.fill(0);
+    to_.fill(transformPixel(0, ct));
+  }
+  std::uint32_t operator()(std::uint32_t pixel) {
+    const std::size_t slot = (pixel * 2654435761u) >> 26;
+    if (from_[slot] != pixel) {
+      from_[slot] = pixel;
+      to_[slot] = transformPixel(pixel, ct_);
+    }
+    return to_[slot];
+  }
+
+ private:
+  const geom::ColorTransform& ct_;
+  std::array<std::uint32_t, 64> from_, to_;
+};
+
 // Takes the source's premultiplied colour off the destination's; the destination keeps its alpha.
 std::uint32_t subtract(std::uint32_t dest, std::uint32_t source) {
   std::uint32_t out = dest & 0xFF000000u;
@@ -238,8 +260,6 @@ bool direct(BitmapData& dest, const Request& q) {
   // At 1:1 cairo's own blitter already copies straight across, and faster than a loop of ours.
   if (m.a == 1 && m.d == 1) return false;
   if (q.smoothing) return false;
-  // A tint makes every pixel translucent, and cairo blends translucent pixels faster than this loop.
-  if (q.colorTransform && !q.colorTransform->isIdentity()) return false;
 
   const BitmapData& source = q.source;
   const std::int64_t sx = std::int64_t(m.a), sy = std::int64_t(m.d);
@@ -261,6 +281,12 @@ bool direct(BitmapData& dest, const Request& q) {
   const int width = x1 - x0;
   // One source row, widened to the destination once, however many rows repeat it.
   std::vector<std::uint32_t> wide(std::size_t(width), 0);
+  // A colour transform recolours the visible source columns of a row before they are widened.
+  const geom::ColorTransform* tint =
+      q.colorTransform && !q.colorTransform->isIdentity() ? q.colorTransform : nullptr;
+  std::optional<Recolour> recolour;
+  if (tint) recolour.emplace(*tint);
+  std::vector<std::uint32_t> recoloured(tint ? std::size_t(lastColumn - firstColumn + 1) : 0);
 
   // The first and last columns may be cut by the area; those between are widened whole.
   const int firstRun = int(std::min<std::int64_t>(x1, tx + (firstColumn + 1) * sx)) - x0;
@@ -271,6 +297,11 @@ bool direct(BitmapData& dest, const Request& q) {
     const int row = int((y - ty) / sy);
     const int rowEnd = int(std::min<std::int64_t>(y1, ty + (row + 1) * sy));
     const std::uint32_t* line = from + std::ptrdiff_t(row) * fromStride;
+    if (recolour) {
+      for (int column = firstColumn; column <= lastColumn; ++column)
+        recoloured[std::size_t(column - firstColumn)] = (*recolour)(line[column]);
+      line = recoloured.data() - firstColumn;
+    }
     const RowKind kind = kindOf(line + firstColumn, lastColumn - firstColumn + 1);
     if (kind != RowKind::CLEAR) {
       std::uint32_t* out = wide.data();

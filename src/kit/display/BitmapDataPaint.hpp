@@ -33,7 +33,7 @@ std::optional<Area> areaOf(const BitmapData& dest, const geom::Rectangle* clip);
 bool invertible(const geom::Matrix& m);
 
 // Paints the request when it is one the pixel loop serves (an enlargement by whole numbers along the axes,
-// a whole-number translation, no colour change, normal blending, no smoothing); false otherwise.
+// a whole-number translation, normal blending, no smoothing); false otherwise.
 bool direct(BitmapData& dest, const Request& request);
 // Paints any request.
 void withCairo(BitmapData& dest, const Request& request);
