@@ -11,6 +11,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at once where the processor has AVX2, chosen when the program runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KIT_PAINT_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace kit::display::paint {
 
@@ -190,8 +195,61 @@ inline __m128i over4(__m128i s, __m128i d) {
 }  // namespace
 #endif
 
+#if KIT_PAINT_AVX2
+namespace {
+
+// The same arithmetic as over4, in the two 128-bit halves of a 256-bit register.
+__attribute__((target("avx2"))) inline __m256i keepOf8(__m256i channels, __m256i keep) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(channels, keep), _mm256_set1_epi16(0x80));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+__attribute__((target("avx2"))) inline __m256i over8(__m256i s, __m256i d, __m256i keepLow, __m256i keepHigh) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i kept = _mm256_packus_epi16(keepOf8(_mm256_unpacklo_epi8(d, zero), keepLow),
+                                           keepOf8(_mm256_unpackhi_epi8(d, zero), keepHigh));
+  return _mm256_adds_epu8(kept, s);
+}
+
+// Each returns how many pixels it blended, a multiple of eight.
+__attribute__((target("avx2"))) int blendRowAvx2(std::uint32_t* out, const std::uint32_t* source, int count) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    __m256i* at = reinterpret_cast<__m256i*>(out + i);
+    __m256i alpha = _mm256_srli_epi32(s, 24);
+    alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    _mm256_storeu_si256(at, over8(s, _mm256_loadu_si256(at), _mm256_unpacklo_epi32(keep, keep),
+                                  _mm256_unpackhi_epi32(keep, keep)));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int blendColourRowAvx2(std::uint32_t* out, std::uint32_t colour, int count) {
+  const __m256i s = _mm256_set1_epi32(int(colour));
+  const __m256i keep = _mm256_set1_epi16(short(255 - (colour >> 24)));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i* at = reinterpret_cast<__m256i*>(out + i);
+    _mm256_storeu_si256(at, over8(s, _mm256_loadu_si256(at), keep, keep));
+  }
+  return i;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+#endif
+
 void blendRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict source, int count) {
   int i = 0;
+#if KIT_PAINT_AVX2
+  if (count >= 8 && hasAvx2()) i = blendRowAvx2(out, source, count);
+#endif
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
@@ -206,6 +264,9 @@ void blendColourRow(std::uint32_t* __restrict out, std::uint32_t colour, int cou
   if (colour == 0) return;
   if ((colour >> 24) == 255) return fillRow(out, count, colour);
   int i = 0;
+#if KIT_PAINT_AVX2
+  if (count >= 8 && hasAvx2()) i = blendColourRowAvx2(out, colour, count);
+#endif
 #if defined(__SSE2__)
   const __m128i s = _mm_set1_epi32(int(colour));
   const __m128i keep = _mm_set1_epi16(short(255 - (colour >> 24)));
