@@ -95,9 +95,10 @@ TEST(Soak, RandomPlayThroughEveryRoomKeepsMemoryFlat) {
 
   EXPECT_TRUE(h.input().errors().empty());
   EXPECT_EQ(h.input().presentedFrames(), total);
-  // The sanitizer keeps freed memory in a quarantine of 256 MB that this game fills within 20,000 frames;
-  // before it is full, resident memory says nothing of leaks, and the live heap speaks instead.
-  if (!kSanitized || settled >= 100'000) {
+  // The sanitizer keeps freed memory in a quarantine of 256 MB and spreads blocks over its own size
+  // classes, so its resident memory drifts by megabytes with no leak at all (a million frames: +6 MB
+  // resident, +35 KiB live heap); under it the live heap is what tells a leak.
+  if (!kSanitized) {
     EXPECT_LT(endKiB - settledKiB, 1024) << "resident memory grew after the first tenth of the run";
   }
   if (kSanitized) {
