@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-bash scripts/setup.sh
+bash scripts/setup.sh clang-16 libclang-rt-16-dev
 
 build=$PWD/build-fuzz
 CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

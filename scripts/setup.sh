@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the window test need. Safe to run again.
+# Installs every Debian package the build, the tests and the window test need, and any more named on the
+# command line (the fuzzing script names its compiler). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -7,8 +8,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  clang-16 libclang-rt-16-dev
   xvfb x11-utils xdotool imagemagick sox
+  "$@"
 )
 
 missing=()
