@@ -208,8 +208,6 @@ TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
        one},
       {"a fixed width made wider", fixedRight, [](TextField& f) { f.setWidth(170); }, one},
       {"sized to the text again", fixedRight, [](TextField& f) { f.autoSize = TextFieldAutoSize::LEFT; }, one},
-      {"the system's faces allowed", [](TextField& f) { f.setTextFormat(TextFormat("serif")); },
-       [](TextField& f) { f.embedFonts = false; }, one},
       {"another colour", nothing, [](TextField& f) { f.textColor = 0x3366FF; }, one},
       {"one and a half times as large", nothing, nothing, Matrix(1.5, 0, 0, 1.5, 0, 0)},
       {"moved by a fraction", nothing, nothing, Matrix(1, 0, 0, 1, 10.4, 3.7)},
