@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -72,10 +73,13 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
   SDL_AudioSpec spec;
   Uint8* raw = nullptr;
   Uint32 rawLength = 0;
+  // Sized up front and read in one go: the theme is megabytes, too many to gather byte by byte.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size == 0 || size > std::uintmax_t(INT32_MAX)) return nullptr;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return nullptr;
-  std::vector<Uint8> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) return nullptr;
+  std::vector<Uint8> bytes(static_cast<std::size_t>(size));
+  if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return nullptr;
   clampChunkLengths(bytes);
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
