@@ -2,6 +2,7 @@
 # Plays the opening of the shipped game in a virtual X display: waits through both logos until the
 # first dialogue stands still, takes a screenshot, clicks, and checks that only the dialogue line changed.
 set -uo pipefail
+source "$(dirname "$0")/wait_for_window.sh"
 korvel=$(realpath "$1")
 closer=$(realpath "$2")
 out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/story
@@ -28,12 +29,7 @@ cd /
 "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 
-window=""
-for _ in $(seq 1 300); do
-  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window Korvel 300)
 [ -n "$window" ] || fail "no window titled Korvel"
 
 # The logos fade and animate (the maker's logo swaps its two pictures four times a second) for about

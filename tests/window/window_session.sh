@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The part of the window test that runs inside the X display.
 set -uo pipefail
+source "$(dirname "$0")/wait_for_window.sh"
 korvel=$1
 closer=$2
 out=$3
@@ -11,12 +12,7 @@ cd /
 "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window Korvel 100)
 [ -n "$window" ] || fail "no window titled Korvel"
 
 info=$(xwininfo -id "$window")
