@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "kit/Lib.hpp"
 #include "kit/backend/sdl/SdlAudio.hpp"
