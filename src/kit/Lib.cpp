@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kit/backend/Audio.hpp"
 #include "kit/backend/Backend.hpp"
 #include "kit/backend/sdl/SdlBackend.hpp"
 #include "kit/display/BitmapData.hpp"
@@ -29,8 +30,11 @@ struct Runtime {
   std::deque<std::function<void()>> queued;
 };
 
+// Never destroyed: exit() runs static destructors wherever it is called from, Xlib's handler of a lost
+// display included, and the back end's teardown would then wait forever on a dead connection. The
+// window and the sound device are let go when the frame loop ends instead.
 Runtime& runtime() {
-  static Runtime r;
+  static Runtime& r = *new Runtime;
   return r;
 }
 
@@ -73,6 +77,9 @@ void Lib::create(const std::function<void()>& ready, int width, int height, doub
     step();
     if (!r.closed) r.backend->waitForNextFrame(r.stage->frameRate);
   }
+  // The window has closed and the program is over: the sounds stop before the window goes.
+  backend::useAudio(nullptr);
+  r.backend.reset();
 }
 
 std::shared_ptr<display::Sprite> Lib::current() { return runtime().root; }

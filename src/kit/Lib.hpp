@@ -41,7 +41,8 @@ class Lib {
                          const std::string& version);
 
   // Opens the window and stage, runs `ready` once, then (on a back end that drives the loop) runs frames
-  // until the window closes. No frame or input event is delivered before `ready` returns.
+  // until the window closes and lets go of the back end and the sound engine. No frame or input event is
+  // delivered before `ready` returns.
   static void create(const std::function<void()>& ready, int width, int height, double frameRate,
                      std::uint32_t color, int flags, const std::string& title,
                      const std::string& = {}, const std::string& = {});

@@ -24,8 +24,10 @@ struct StreamDeleter {
   void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
 
+// Never destroyed, like the kit's runtime: exit() may come from anywhere, Xlib's handler of a lost display
+// included, and is no moment to close the mixer. The frame loop's end closes it.
 std::shared_ptr<Audio>& installed() {
-  static std::shared_ptr<Audio> engine;
+  static auto& engine = *new std::shared_ptr<Audio>;
   return engine;
 }
 

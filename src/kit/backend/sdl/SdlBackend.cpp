@@ -2,10 +2,12 @@
 #include "kit/backend/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +23,7 @@
 #include "kit/events/KeyboardEvent.hpp"
 #include "kit/events/MouseEvent.hpp"
 #include "kit/events/TouchEvent.hpp"
+#include "kit/system/System.hpp"
 
 namespace kit::backend {
 
@@ -73,21 +76,68 @@ double axisValue(Sint16 raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }
 // One wheel notch is worth this much delta, whichever way and however fast the wheel turns.
 constexpr int kWheelDeltaPerNotch = 3;
 
+// Xlib's handler of a lost display connection, as SDL's X11 driver sees it; the display is opaque here.
+using XIoErrorHandler = int (*)(void*);
+using XSetIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
+
+// When the X server goes away, Xlib calls this and then exit(); exit()'s teardown would wait forever for
+// replies on the dead connection. Nothing is left to save but pending output, so the process ends here.
+int displayLost(void*) {
+  std::fputs("Error: Lost the connection to the display\n", stderr);
+  system::System::exit(1);
+}
+
+// Puts displayLost in place of Xlib's handler while SDL draws through X11, and the old one back after.
+// SDL loads Xlib itself, so the handler is set through the library it loaded rather than by linking Xlib.
+class LostDisplayGuard {
+ public:
+  LostDisplayGuard() = default;
+  LostDisplayGuard(const LostDisplayGuard&) = delete;
+  LostDisplayGuard& operator=(const LostDisplayGuard&) = delete;
+  ~LostDisplayGuard() { release(); }
+
+  void install() {
+    xlib_ = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib_) return;
+    set_ = reinterpret_cast<XSetIoErrorHandler>(dlsym(xlib_, "XSetIOErrorHandler"));
+    if (set_) previous_ = set_(&displayLost);
+  }
+
+  // Only once the display is closed: until then a lost connection must still end the process.
+  void release() {
+    if (set_) set_(previous_);
+    if (xlib_) dlclose(xlib_);
+    xlib_ = nullptr;
+    set_ = nullptr;
+    previous_ = nullptr;
+  }
+
+ private:
+  void* xlib_ = nullptr;
+  XSetIoErrorHandler set_ = nullptr;
+  XIoErrorHandler previous_ = nullptr;
+};
+
 class SdlBackend final : public Backend {
  public:
+  static constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
   ~SdlBackend() override {
     pads_.clear();
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     texture_.reset();
     renderer_.reset();
     window_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (videoStarted_) SDL_QuitSubSystem(kVideo);
+    lostDisplay_.release();
   }
 
   void open(const WindowRequest& request) override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    if (SDL_InitSubSystem(kVideo) != 0)
       throw std::runtime_error(std::string("Could not start the video system: ") + SDL_GetError());
     videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) lostDisplay_.install();
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
     if (request.flags & WindowFlags::RESIZABLE) windowFlags |= SDL_WINDOW_RESIZABLE;
     if (request.flags & WindowFlags::BORDERLESS) windowFlags |= SDL_WINDOW_BORDERLESS;
@@ -358,6 +408,7 @@ class SdlBackend final : public Backend {
   std::vector<Pad> pads_;
   NumberPool<SDL_JoystickID> padNumbers_;
   NumberPool<std::pair<SDL_TouchID, SDL_FingerID>> fingers_;
+  LostDisplayGuard lostDisplay_;
 };
 
 }  // namespace
