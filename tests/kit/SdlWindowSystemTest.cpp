@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "kit/Lib.hpp"
@@ -34,6 +35,31 @@ class Environment {
  private:
   std::map<std::string, std::optional<std::string>> saved_;
 };
+
+bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+TEST(SdlWindowSystem, DriversThatShowNothingServeOnlyWhenNamed) {
+  struct Case {
+    const char* named;  // SDL_VIDEODRIVER, none for SDL's own choice
+    bool opens;
+  };
+  for (const Case& c :
+       {Case{nullptr, false}, Case{"", false}, Case{"offscreen", true}, Case{"dummy", true}}) {
+    SCOPED_TRACE(c.named ? c.named : "(none)");
+    Environment env{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", c.named}};
+    auto backend = kit::backend::makeSdlBackend();
+    try {
+      backend->open({800, 480, 60, 0, kit::WindowFlags::RESIZABLE, "driver"});
+      const std::string driver = SDL_GetCurrentVideoDriver();
+      // Where a console display can be reached without X or Wayland, SDL rightly takes it.
+      EXPECT_TRUE(c.opens || !showsNothing(driver)) << "opened on " << driver;
+    } catch (const std::runtime_error& error) {
+      EXPECT_FALSE(c.opens) << error.what();
+      EXPECT_STREQ(error.what(), "Could not start the video system: no display to show the window on");
+      EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a refused start leaves the video system down";
+    }
+  }
+}
 
 TEST(SdlWindowSystem, TheEndOfTheFrameLoopLetsGoOfWindowAndSound) {
   Environment env{{"SDL_VIDEODRIVER", "dummy"}};

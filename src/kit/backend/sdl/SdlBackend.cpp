@@ -76,6 +76,12 @@ double axisValue(Sint16 raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }
 // One wheel notch is worth this much delta, whichever way and however fast the wheel turns.
 constexpr int kWheelDeltaPerNotch = 3;
 
+// SDL falls back on these when no display can be reached; they show nothing, so a game on them would
+// play on where nobody sees it. They serve only when a driver is named (SDL_VIDEODRIVER), as tests do.
+bool showsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // Xlib's handler of a lost display connection, as SDL's X11 driver sees it; the display is opaque here.
 using XIoErrorHandler = int (*)(void*);
 using XSetIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
@@ -135,6 +141,11 @@ class SdlBackend final : public Backend {
   void open(const WindowRequest& request) override {
     if (SDL_InitSubSystem(kVideo) != 0)
       throw std::runtime_error(std::string("Could not start the video system: ") + SDL_GetError());
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!(asked && *asked) && showsNothing(SDL_GetCurrentVideoDriver())) {
+      SDL_QuitSubSystem(kVideo);
+      throw std::runtime_error("Could not start the video system: no display to show the window on");
+    }
     videoStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) lostDisplay_.install();
