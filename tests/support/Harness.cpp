@@ -8,9 +8,6 @@
 #include "Main.hpp"
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
-#include "gale2d/utils/GaleJoystick.hpp"
-#include "gale2d/utils/SpriteBatch.hpp"
-#include "gale2d/utils/TilesheetCache.hpp"
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
@@ -20,50 +17,8 @@
 namespace testkit {
 
 void resetFramework() {
-  using gale2d::Gale;
-  Gale::load = {};
-  Gale::update = {};
-  Gale::run = {};
-  Gale::draw = {};
-  Gale::keypressed = {};
-  Gale::keyreleased = {};
-  Gale::mousepressed = {};
-  Gale::mousereleased = {};
-  Gale::joystickpressed = {};
-  Gale::joystickreleased = {};
-  Gale::joystickaxis = {};
-  Gale::touchpressed = {};
-  Gale::touchreleased = {};
-  Gale::accelerometerupdate = {};
-  Gale::resize = {};
-  Gale::focus = {};
-  Gale::textinput = {};
-  Gale::errhand = {};
-  Gale::quit = {};
-  Gale::audio = {};
-  Gale::event = {};
-  Gale::filesystem = {};
-  Gale::font = {};
-  Gale::graphics = {};
-  Gale::image = {};
-  Gale::joystick = {};
-  Gale::keyboard = {};
-  Gale::math = {};
-  Gale::mouse = {};
-  Gale::physics = {};
-  Gale::sound = {};
-  Gale::system = {};
-  Gale::thread = {};
-  Gale::timer = {};
-  Gale::touch = {};
-  Gale::window = {};
-  Gale::handler = {};
-  Gale::_inited = false;
+  gale2d::Gale::reset();
   Main::s = {};
-  gale2d::utils::GaleJoystick::_buttonsString.clear();
-  gale2d::utils::GaleJoystick::_buttonsInt.clear();
-  gale2d::utils::SpriteBatch::RenderItemPool.clear();
-  gale2d::utils::TilesheetCache::cache.clear();
   kit::Assets::reset();
   DefaultAssetLibrary::className.clear();
   DefaultAssetLibrary::path.clear();
