@@ -11,27 +11,14 @@
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
-#include "rooms/level/Tilesets.hpp"
-#include "utils/SoundManager.hpp"
 
 namespace testkit {
 
 void resetFramework() {
   gale2d::Gale::reset();
-  Main::s = {};
+  Main::reset();
   kit::Assets::reset();
-  DefaultAssetLibrary::className.clear();
-  DefaultAssetLibrary::path.clear();
-  DefaultAssetLibrary::type.clear();
-  utils::SoundManager::sounds.clear();
-  utils::SoundManager::idname.clear();
-  utils::SoundManager::channels.clear();
-  utils::SoundManager::volumes.clear();
-  rooms::level::Tilesets::atack_tileset = {};
-  rooms::level::Tilesets::shadow_card = {};
-  rooms::level::Tilesets::double_card = {};
-  rooms::level::Tilesets::final_box = {};
-  rooms::level::Tilesets::not_so_final_box = {};
+  DefaultAssetLibrary::reset();
 }
 
 Harness::Harness() {
