@@ -54,8 +54,7 @@ void BM_DecodeAssets(benchmark::State& state) {
   InGameFolder folder;
   testkit::Harness quiet;  // keeps trace lines and sounds off the console
   for (auto _ : state) {
-    DefaultAssetLibrary::path.clear();
-    DefaultAssetLibrary::type.clear();
+    DefaultAssetLibrary::reset();
     DefaultAssetLibrary library;
     for (const auto& [id, type] : DefaultAssetLibrary::type) {
       const auto path = DefaultAssetLibrary::path[id];

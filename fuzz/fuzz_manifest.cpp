@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::writeInput("manifest", data, size);
-  DefaultAssetLibrary::path.clear();
-  DefaultAssetLibrary::type.clear();
+  DefaultAssetLibrary::reset();
   DefaultAssetLibrary library;
 
   std::vector<std::string> ids;

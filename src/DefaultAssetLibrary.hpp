@@ -19,6 +19,12 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   inline static std::map<std::string, std::optional<std::string>> path;
   // Identifier to asset type (none for a record without a type, which then exists as nothing).
   inline static std::map<std::string, std::optional<kit::AssetType>> type;
+  // Forgets every registration, so that the next registry reads its manifest into an empty table.
+  static void reset() {
+    className.clear();
+    path.clear();
+    type.clear();
+  }
 
   bool exists(const std::string& id, std::optional<kit::AssetType> requested) override;
   bool isLocal(const std::string& id, std::optional<kit::AssetType> requested) override;

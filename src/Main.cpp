@@ -1,10 +1,13 @@
-// The five game callbacks, each forwarding to the one room manager.
+// The five game callbacks, each forwarding to the one room manager, and the reset of the game's state.
 #include "Main.hpp"
 
 #include "gale2d/Gale.hpp"
 #include "kit/Lib.hpp"
 #include "kit/display/Stage.hpp"
 #include "rooms/RoomManager.hpp"
+#include "rooms/level/Tilesets.hpp"
+#include "utils/Graphics.hpp"
+#include "utils/SoundManager.hpp"
 
 void Main::main() {
   using gale2d::Gale;
@@ -24,4 +27,12 @@ void Main::main() {
     (*manager)->mouse(x, y, button);
   };
   Gale::init();
+}
+
+void Main::reset() {
+  s = {};
+  slot_ = std::make_shared<std::shared_ptr<rooms::RoomManager>>();
+  utils::SoundManager::reset();
+  utils::Graphics::reset();
+  rooms::level::Tilesets::reset();
 }

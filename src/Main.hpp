@@ -23,6 +23,10 @@ class Main {
   // watch a running game (tests, benchmarks); the game itself never asks.
   static std::shared_ptr<rooms::RoomManager> roomManager() { return *slot_; }
 
+  // Forgets the game's state: the overlay, the room manager, the sound registry, the duel's pictures and
+  // the art scale, so that the next `main` starts from nothing. For tests: the program never resets.
+  static void reset();
+
  private:
   inline static std::shared_ptr<std::shared_ptr<rooms::RoomManager>> slot_ =
       std::make_shared<std::shared_ptr<rooms::RoomManager>>();

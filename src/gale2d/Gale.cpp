@@ -1,12 +1,28 @@
 // Framework start-up and the shared helpers.
 #include "gale2d/Gale.hpp"
 
+#include <utility>
+
 #include "gale2d/Handler.hpp"
+#include "gale2d/utils/GaleJoystick.hpp"
+#include "gale2d/utils/GaleKeyboard.hpp"
+#include "gale2d/utils/SpriteBatch.hpp"
+#include "gale2d/utils/TilesheetCache.hpp"
 #include "kit/Lib.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Stage.hpp"
 
 namespace gale2d {
+
+void Gale::reset() {
+  // The old state is destroyed only after the new one is in place: whatever a module or callback does
+  // as it dies sees an empty framework, never half of one.
+  State gone = std::exchange(state_, State{});
+  utils::GaleJoystick::reset();
+  utils::GaleKeyboard::reset();
+  utils::SpriteBatch::reset();
+  utils::TilesheetCache::reset();
+}
 
 void Gale::init() {
   auto startup = std::make_shared<kit::display::Sprite>();

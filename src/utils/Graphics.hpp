@@ -18,6 +18,7 @@ class Graphics {
 
   // One art pixel is scale x scale screen pixels.
   inline static std::int32_t scale = 4;
+  static void reset() { scale = 4; }
 
   // Position and size are in art pixels.
   static void rectangle(const std::string& mode, double x, double y, std::int32_t w, std::int32_t h);

@@ -22,6 +22,13 @@ class SoundManager {
   inline static std::vector<std::string> idname;
   inline static std::vector<std::shared_ptr<kit::media::SoundChannel>> channels;
   inline static std::vector<double> volumes;
+  // Forgets every registration.
+  static void reset() {
+    sounds.clear();
+    idname.clear();
+    channels.clear();
+    volumes.clear();
+  }
 
   // Loads the asset and registers it under `name`; a sound that cannot be loaded is reported and skipped.
   static void add(const std::string& id, const std::string& name, double volume = 0);

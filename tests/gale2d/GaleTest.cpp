@@ -1,7 +1,10 @@
-// The framework root's helpers: clamp, print and error reporting.
+// The framework root: its reset, and the helpers clamp, print and error reporting.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "gale2d/Gale.hpp"
 #include "support/Harness.hpp"
@@ -9,6 +12,98 @@
 using gale2d::Gale;
 
 namespace {
+
+// One static of the root by name: how to fill it and whether it holds anything.
+struct Static {
+  const char* name;
+  std::function<void()> fill;
+  std::function<bool()> held;
+};
+
+template <typename Slot>
+Static slot(const char* name, Slot& slot) {
+  return {name, [&slot] { slot = [](auto&&...) {}; }, [&slot] { return bool(slot); }};
+}
+
+template <typename Module>
+Static module(const char* name, Module& module) {
+  return {name, {}, [&module] { return module != nullptr; }};
+}
+
+TEST(Gale, ResetEmptiesEverySlotAndModuleSoTheNextInitLoadsAgain) {
+  const Static slots[] = {
+      slot("load", Gale::load),
+      slot("update", Gale::update),
+      slot("run", Gale::run),
+      slot("draw", Gale::draw),
+      slot("keypressed", Gale::keypressed),
+      slot("keyreleased", Gale::keyreleased),
+      slot("mousepressed", Gale::mousepressed),
+      slot("mousereleased", Gale::mousereleased),
+      slot("joystickpressed", Gale::joystickpressed),
+      slot("joystickreleased", Gale::joystickreleased),
+      slot("gamepadpressed", Gale::gamepadpressed),
+      slot("gamepadreleased", Gale::gamepadreleased),
+      slot("gamepadaxis", Gale::gamepadaxis),
+      slot("joystickadded", Gale::joystickadded),
+      slot("joystickremoved", Gale::joystickremoved),
+      slot("joystickaxis", Gale::joystickaxis),
+      slot("joystickhat", Gale::joystickhat),
+      slot("touchpressed", Gale::touchpressed),
+      slot("touchreleased", Gale::touchreleased),
+      slot("accelerometerupdate", Gale::accelerometerupdate),
+      slot("androidkeypressed", Gale::androidkeypressed),
+      slot("resize", Gale::resize),
+      slot("focus", Gale::focus),
+      slot("textinput", Gale::textinput),
+      slot("threaderror", Gale::threaderror),
+      slot("visible", Gale::visible),
+      slot("mousefocus", Gale::mousefocus),
+      slot("errhand", Gale::errhand),
+      slot("quit", Gale::quit),
+  };
+  // The handler builds every module; the test only checks they are there and then gone.
+  const Static modules[] = {
+      module("audio", Gale::audio),
+      module("event", Gale::event),
+      module("filesystem", Gale::filesystem),
+      module("font", Gale::font),
+      module("graphics", Gale::graphics),
+      module("image", Gale::image),
+      module("joystick", Gale::joystick),
+      module("keyboard", Gale::keyboard),
+      module("math", Gale::math),
+      module("mouse", Gale::mouse),
+      module("physics", Gale::physics),
+      module("sound", Gale::sound),
+      module("system", Gale::system),
+      module("thread", Gale::thread),
+      module("timer", Gale::timer),
+      module("touch", Gale::touch),
+      module("window", Gale::window),
+      module("handler", Gale::handler),
+  };
+
+  testkit::Harness h;
+  h.boot([] {
+    Gale::load = [] {};
+    Gale::init();
+  });
+  for (const Static& s : slots) s.fill();
+  for (const Static& s : slots) ASSERT_TRUE(s.held()) << s.name;
+  for (const Static& s : modules) ASSERT_TRUE(s.held()) << s.name;
+  ASSERT_TRUE(Gale::_inited);
+
+  Gale::reset();
+  for (const Static& s : slots) EXPECT_FALSE(s.held()) << s.name;
+  for (const Static& s : modules) EXPECT_FALSE(s.held()) << s.name;
+  EXPECT_FALSE(Gale::_inited);
+
+  int loads = 0;
+  Gale::load = [&loads] { ++loads; };
+  Gale::init();
+  EXPECT_EQ(loads, 1) << "a reset framework starts as if never started";
+}
 
 TEST(Gale, ClampTestsMinFirstThenMaxStrictly) {
   struct {

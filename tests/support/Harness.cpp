@@ -8,75 +8,17 @@
 #include "Main.hpp"
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
-#include "gale2d/utils/GaleJoystick.hpp"
-#include "gale2d/utils/SpriteBatch.hpp"
-#include "gale2d/utils/TilesheetCache.hpp"
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
-#include "rooms/level/Tilesets.hpp"
-#include "utils/SoundManager.hpp"
 
 namespace testkit {
 
 void resetFramework() {
-  using gale2d::Gale;
-  Gale::load = {};
-  Gale::update = {};
-  Gale::run = {};
-  Gale::draw = {};
-  Gale::keypressed = {};
-  Gale::keyreleased = {};
-  Gale::mousepressed = {};
-  Gale::mousereleased = {};
-  Gale::joystickpressed = {};
-  Gale::joystickreleased = {};
-  Gale::joystickaxis = {};
-  Gale::touchpressed = {};
-  Gale::touchreleased = {};
-  Gale::accelerometerupdate = {};
-  Gale::resize = {};
-  Gale::focus = {};
-  Gale::textinput = {};
-  Gale::errhand = {};
-  Gale::quit = {};
-  Gale::audio = {};
-  Gale::event = {};
-  Gale::filesystem = {};
-  Gale::font = {};
-  Gale::graphics = {};
-  Gale::image = {};
-  Gale::joystick = {};
-  Gale::keyboard = {};
-  Gale::math = {};
-  Gale::mouse = {};
-  Gale::physics = {};
-  Gale::sound = {};
-  Gale::system = {};
-  Gale::thread = {};
-  Gale::timer = {};
-  Gale::touch = {};
-  Gale::window = {};
-  Gale::handler = {};
-  Gale::_inited = false;
-  Main::s = {};
-  gale2d::utils::GaleJoystick::_buttonsString.clear();
-  gale2d::utils::GaleJoystick::_buttonsInt.clear();
-  gale2d::utils::SpriteBatch::RenderItemPool.clear();
-  gale2d::utils::TilesheetCache::cache.clear();
+  gale2d::Gale::reset();
+  Main::reset();
   kit::Assets::reset();
-  DefaultAssetLibrary::className.clear();
-  DefaultAssetLibrary::path.clear();
-  DefaultAssetLibrary::type.clear();
-  utils::SoundManager::sounds.clear();
-  utils::SoundManager::idname.clear();
-  utils::SoundManager::channels.clear();
-  utils::SoundManager::volumes.clear();
-  rooms::level::Tilesets::atack_tileset = {};
-  rooms::level::Tilesets::shadow_card = {};
-  rooms::level::Tilesets::double_card = {};
-  rooms::level::Tilesets::final_box = {};
-  rooms::level::Tilesets::not_so_final_box = {};
+  DefaultAssetLibrary::reset();
 }
 
 Harness::Harness() {

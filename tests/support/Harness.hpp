@@ -10,7 +10,7 @@
 
 namespace testkit {
 
-// Clears every static slot of the framework and the game shell, so a test starts from nothing.
+// Resets the framework, the game and the asset registry, so a test starts from nothing.
 void resetFramework();
 
 class Harness {

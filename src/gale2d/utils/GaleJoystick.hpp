@@ -32,6 +32,10 @@ class GaleJoystick {
 
   inline static std::map<std::string, std::int32_t> _buttonsString;
   inline static std::map<std::int32_t, std::string> _buttonsInt;
+  static void reset() {
+    _buttonsString.clear();
+    _buttonsInt.clear();
+  }
 };
 
 }  // namespace gale2d::utils

@@ -35,6 +35,11 @@ class GaleKeyboard {
   bool _textInput = false;
   inline static std::unordered_map<std::string, std::int32_t> _keyChar;
   inline static std::map<std::int32_t, std::string> _keyInt;
+  // Empties the table until the next keyboard module fills it again.
+  static void reset() {
+    _keyChar.clear();
+    _keyInt.clear();
+  }
 };
 
 }  // namespace gale2d::utils

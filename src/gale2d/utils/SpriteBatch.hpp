@@ -60,6 +60,7 @@ class SpriteBatch : public Drawable {
   static std::shared_ptr<RenderItem> getRenderItem();
   // Runs no batch holds, shared by every batch and used as a stack.
   inline static std::vector<std::shared_ptr<RenderItem>> RenderItemPool;
+  static void reset() { RenderItemPool.clear(); }
 
   std::shared_ptr<Image> _image;
   std::int32_t _size;

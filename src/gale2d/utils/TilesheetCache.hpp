@@ -17,6 +17,7 @@ class TilesheetCache {
   static std::shared_ptr<TilesheetExt> get(const std::shared_ptr<Image>& image);
 
   inline static std::unordered_map<std::shared_ptr<Image>, std::shared_ptr<TilesheetExt>> cache;
+  static void reset() { cache.clear(); }
 };
 
 }  // namespace gale2d::utils

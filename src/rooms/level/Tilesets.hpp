@@ -20,6 +20,14 @@ class Tilesets {
   inline static std::shared_ptr<gale2d::utils::Image> double_card;
   inline static std::shared_ptr<gale2d::utils::Image> final_box;
   inline static std::shared_ptr<gale2d::utils::Image> not_so_final_box;
+  // Drops the pictures until the next `load`.
+  static void reset() {
+    atack_tileset = {};
+    shadow_card = {};
+    double_card = {};
+    final_box = {};
+    not_so_final_box = {};
+  }
 
   static void load();
   // The tile of a card type (column) and element (row) on the card sheet; no bounds are set.
