@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-#include "kit/AssetData.hpp"
 #include "kit/Lib.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/media/Sound.hpp"
 #include "kit/net/URLRequest.hpp"
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
+#include "kit/utils/RegularFile.hpp"
 
 using kit::AssetType;
 
@@ -24,15 +25,33 @@ constexpr std::string_view kTypeName = "kit.AssetType";
 constexpr int kMaxDepth = 64;
 // Numbers stop growing here: any length or index this large already lies past the text's end.
 constexpr long long kNumberCap = 1'000'000'000'000'000LL;
+// What the registry's memory ceiling counts for each string of the table besides its text, and for
+// each record kept besides its strings: the bookkeeping, and for a record its two map entries. Both
+// are rounded up, so that the count is never below what is really held.
+constexpr std::size_t kStringCost = 64;
+constexpr std::size_t kRecordCost = 256;
 
 // Why the parser gave up; the text never reaches the output.
 struct ManifestError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One entry of the manifest's list: an asset record, or any other value (which ends registration).
-struct Entry {
-  std::optional<kit::AssetData> record;
+// A string of the manifest, shared by the string table and everything that names it.
+using Text = std::shared_ptr<const std::string>;
+
+// An asset record of the manifest; a field it leaves out (or gives as no value) stays empty.
+struct Record {
+  Text id;
+  Text path;
+  std::optional<AssetType> type;
+};
+
+// What registration needs of a manifest.
+struct Manifest {
+  // The top list's records that have an identifier, up to its first entry that is no asset record.
+  std::vector<Record> records;
+  // Such an entry was met: registration stops there, with the warning.
+  bool endsEarly = false;
 };
 
 int hexDigit(char c) {
@@ -71,15 +90,19 @@ std::size_t characterWidth(std::string_view text, std::size_t at) {
 }
 
 // The manifest's serialisation, the subset an asset list needs. Every long-form string, whatever its
-// role, joins the string table in reading order so that later references can name it.
+// role, joins the string table in reading order so that later references can name it; a reference
+// hands on the table's string itself, never a copy, so that a long string named over and over is
+// still held once.
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
 
   // The whole top list; whatever follows its end is ignored.
-  std::vector<Entry> manifest() {
+  Manifest manifest() {
     if (next() != 'a') fail("the manifest is not a list");
-    return list(1);
+    Manifest top;
+    list(1, &top);
+    return top;
   }
 
  private:
@@ -112,47 +135,61 @@ class Parser {
     return negative ? -value : value;
   }
 
-  std::vector<Entry> list(int depth) {
+  // Counts memory the registry is about to hold against its ceiling.
+  void charge(std::size_t bytes) {
+    used_ += bytes;
+    if (used_ > DefaultAssetLibrary::kMaxRegistryBytes) fail("the registry would outgrow its memory ceiling");
+  }
+
+  // Reads a list's entries up to its end. Those of the top list go to `top`; a deeper list is only read,
+  // for its strings.
+  void list(int depth, Manifest* top) {
     if (depth > kMaxDepth) fail("lists nest too deeply");
-    std::vector<Entry> entries;
     for (char marker = next(); marker != 'h'; marker = next()) {
+      if (marker == 'c') {
+        Record found = record();
+        // A record without an identifier could never be asked for.
+        if (top && !top->endsEarly && found.id) {
+          charge(kRecordCost);
+          top->records.push_back(std::move(found));
+        }
+        continue;
+      }
       if (marker == 'u') {
         const long long count = number();
         if (count < 0) fail("a negative run");
-        // The run's entries are all alike and registration stops at the first, so one stands for all.
-        if (count > 0) entries.emplace_back();
+        if (count == 0) continue;  // a run of nothing is no entry
       } else {
-        entries.push_back(value(marker, depth));
+        otherValue(marker, depth);
       }
+      if (top) top->endsEarly = true;
     }
-    return entries;
   }
 
-  Entry value(char marker, int depth) {
+  // Any value but a record, read and dropped.
+  void otherValue(char marker, int depth) {
     switch (marker) {
       case 'a':
-        list(depth + 1);
-        return {};
-      case 'c':
-        return {record()};
+        list(depth + 1, nullptr);
+        return;
       case 'y':
         longString();
-        return {};
+        return;
       case 'R':
         reference();
-        return {};
+        return;
       case 'w':
       case 'j':
         assetType(marker);
-        return {};
+        return;
       case 'n':
-        return {};
+        return;
       default:
         fail("a marker outside the grammar");
     }
   }
 
-  std::string longString() {
+  Text longString() {
     const long long length = number();
     expect(':');
     if (length < 0) fail("a negative string length");
@@ -163,34 +200,36 @@ class Parser {
     }
     std::string decoded = percentDecode(text_.substr(pos_, end - pos_));
     pos_ = end;
-    table_.push_back(decoded);
-    return decoded;
+    // Its text, and once more for the copy a map keeps of an identifier.
+    charge(kStringCost + 2 * decoded.size());
+    table_.push_back(std::make_shared<const std::string>(std::move(decoded)));
+    return table_.back();
   }
 
-  const std::string& reference() {
+  Text reference() {
     const long long index = number();
     if (index < 0 || std::size_t(index) >= table_.size()) fail("a reference outside the string table");
     return table_[std::size_t(index)];
   }
 
-  std::string string() {
+  Text string() {
     const char marker = next();
     if (marker == 'y') return longString();
     if (marker == 'R') return reference();
     fail("a string was expected");
   }
 
-  std::optional<std::string> optionalString() {
+  Text optionalString() {
     if (peek() != 'n') return string();
     ++pos_;
-    return std::nullopt;
+    return nullptr;
   }
 
   AssetType assetType(char marker) {
-    if (string() != kTypeName) fail("an enumeration other than the asset types");
+    if (*string() != kTypeName) fail("an enumeration other than the asset types");
     std::optional<AssetType> found;
     if (marker == 'w') {
-      found = kit::assetTypeByName(string());
+      found = kit::assetTypeByName(*string());
     } else {
       expect(':');
       const long long index = number();
@@ -209,16 +248,16 @@ class Parser {
     return assetType(marker);
   }
 
-  kit::AssetData record() {
-    if (string() != kRecordName) fail("a record other than an asset record");
-    kit::AssetData data;
+  Record record() {
+    if (*string() != kRecordName) fail("a record other than an asset record");
+    Record data;
     while (peek() != 'g') {
-      const std::string field = string();
-      if (field == "id") {
+      const Text field = string();
+      if (*field == "id") {
         data.id = optionalString();
-      } else if (field == "path") {
+      } else if (*field == "path") {
         data.path = optionalString();
-      } else if (field == "type") {
+      } else if (*field == "type") {
         data.type = optionalAssetType();
       } else {
         fail("a field an asset record does not have");
@@ -230,28 +269,59 @@ class Parser {
 
   std::string_view text_;
   std::size_t pos_ = 0;
-  std::vector<std::string> table_;
+  std::vector<Text> table_;
+  std::size_t used_ = 0;
 };
 
-std::optional<std::string> registeredPath(const std::string& id) {
+Text registeredPath(const std::string& id) {
   const auto found = DefaultAssetLibrary::path.find(id);
-  return found == DefaultAssetLibrary::path.end() ? std::nullopt : found->second;
-}
-
-std::shared_ptr<kit::media::Sound> openSound(const std::string& id, bool streaming) {
-  const auto file = registeredPath(id);
-  if (!file) return nullptr;
-  auto sound = std::make_shared<kit::media::Sound>(kit::net::URLRequest(*file), nullptr, streaming);
-  return sound->loaded() ? sound : nullptr;
+  return found == DefaultAssetLibrary::path.end() ? nullptr : found->second;
 }
 
 bool isSound(AssetType t) { return t == AssetType::SOUND || t == AssetType::MUSIC; }
+
+std::shared_ptr<kit::media::Sound> openSound(const std::string& file, bool streaming) {
+  auto sound = std::make_shared<kit::media::Sound>(kit::net::URLRequest(file), nullptr, streaming);
+  return sound->loaded() ? sound : nullptr;
+}
+
+// A file's name as a trace line shows it: bytes that would break the line or blur where the name ends
+// (control characters, the quote, the backslash) written as \xNN.
+std::string shownName(const std::string& file) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : file) {
+    const auto byte = std::uint8_t(c);
+    if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string refusalReason(const kit::utils::RegularFile& file) {
+  using Refusal = kit::utils::RegularFile::Refusal;
+  switch (file.refusal()) {
+    case Refusal::NulInPath:
+      return "its path holds a NUL byte";
+    case Refusal::Missing:
+      return "no such file";
+    case Refusal::NotRegular:
+      return "not a regular file";
+    default:
+      return "cannot be opened (" + std::generic_category().message(file.error()) + ")";
+  }
+}
 
 }  // namespace
 
 DefaultAssetLibrary::DefaultAssetLibrary() {
   try {
-    auto bytes = kit::utils::ByteArray::readFile("manifest");
+    auto bytes = kit::utils::ByteArray::readFile("manifest", kMaxManifestBytes);
     if (!bytes) {
       kit::Lib::trace("Warning: Could not load asset manifest");
       return;
@@ -262,14 +332,12 @@ DefaultAssetLibrary::DefaultAssetLibrary() {
     if (text.empty()) return;
 
     // Parsed whole first: a text that does not parse registers nothing.
-    const std::vector<Entry> entries = Parser(text).manifest();
-    for (const Entry& entry : entries) {
-      if (!entry.record) throw ManifestError("a list entry that is not an asset record");
-      // A record without an identifier could never be asked for.
-      if (!entry.record->id) continue;
-      path[*entry.record->id] = entry.record->path;
-      type[*entry.record->id] = entry.record->type;
+    const Manifest manifest = Parser(text).manifest();
+    for (const Record& record : manifest.records) {
+      path[*record.id] = record.path;
+      type[*record.id] = record.type;
     }
+    if (manifest.endsEarly) throw ManifestError("a list entry that is not an asset record");
   } catch (...) {
     kit::Lib::trace("Warning: Could not load asset manifest");
   }
@@ -286,30 +354,59 @@ bool DefaultAssetLibrary::exists(const std::string& id, std::optional<AssetType>
 
 bool DefaultAssetLibrary::isLocal(const std::string&, std::optional<AssetType>) { return true; }
 
-std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) { return registeredPath(id); }
+std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) {
+  const Text file = registeredPath(id);
+  return file ? std::optional(*file) : std::nullopt;
+}
+
+void DefaultAssetLibrary::reportOnce(const std::string& file, std::string_view why) {
+  if (!reported_.insert(file).second) return;
+  kit::Lib::trace("Could not load asset file \"" + shownName(file) + "\": " + std::string(why));
+}
+
+template <typename T, typename Load>
+std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load load) {
+  const Text file = registeredPath(id);
+  if (!file) return nullptr;
+  {
+    // The loaders open files by name and would wait on a pipe, or cut a name at a NUL byte: only a
+    // regular file, under its whole name, reaches them.
+    const kit::utils::RegularFile check(*file);
+    if (!check.isOpen()) {
+      reportOnce(*file, refusalReason(check));
+      return nullptr;
+    }
+  }
+  std::shared_ptr<T> made = load(*file);
+  // The loaders give no reason: a broken file, one cut short and one past a decoder's limits all give none.
+  if (!made) reportOnce(*file, "corrupt, truncated or too large");
+  return made;
+}
 
 std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
-  const auto file = registeredPath(id);
-  return file ? kit::display::BitmapData::load(*file) : nullptr;
+  return loadFile<kit::display::BitmapData>(
+      id, [](const std::string& file) { return kit::display::BitmapData::load(file); });
 }
 
 std::shared_ptr<kit::utils::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
-  const auto file = registeredPath(id);
-  return file ? kit::utils::ByteArray::readFile(*file) : nullptr;
+  return loadFile<kit::utils::ByteArray>(
+      id, [](const std::string& file) { return kit::utils::ByteArray::readFile(file); });
 }
 
 std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string& id) {
-  const auto file = registeredPath(id);
-  return file ? kit::text::Font::fromFile(*file) : nullptr;
+  return loadFile<kit::text::Font>(id,
+                                   [](const std::string& file) { return kit::text::Font::fromFile(file); });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
-  return openSound(id, true);
+  return loadFile<kit::media::Sound>(id, [](const std::string& file) { return openSound(file, true); });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
   const auto found = type.find(id);
-  return openSound(id, found != type.end() && found->second == AssetType::MUSIC);
+  const bool streaming = found != type.end() && found->second == AssetType::MUSIC;
+  return loadFile<kit::media::Sound>(
+      id, [streaming](const std::string& file) { return openSound(file, streaming); });
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {

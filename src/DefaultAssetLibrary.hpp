@@ -1,22 +1,34 @@
 // The program's asset registry: where each asset lies on disk and what kind it is, read from "manifest".
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "kit/AssetLibrary.hpp"
 
 class DefaultAssetLibrary : public kit::AssetLibrary {
  public:
+  // A longer manifest is refused as one that cannot be read. The game's own is a few kilobytes; this
+  // leaves room for tens of thousands of assets.
+  static constexpr std::size_t kMaxManifestBytes = 4u << 20;
+  // The most memory the registry may take for a manifest, counted generously; a manifest that would
+  // need more is refused as one that does not parse. The game's needs well under a megabyte.
+  static constexpr std::size_t kMaxRegistryBytes = 64u << 20;
+
   // Reads "manifest" from the working directory. Never fails: a manifest that cannot be used writes
   // "Warning: Could not load asset manifest" and leaves registered whatever was registered before.
   DefaultAssetLibrary();
 
   // Identifier to class of an asset compiled into the program; none is, so it stays empty.
   inline static std::map<std::string, std::string> className;
-  // Identifier to file path (none for a record without a path).
-  inline static std::map<std::string, std::optional<std::string>> path;
+  // Identifier to file path (none for a record without a path). Records that name one string of the
+  // manifest by reference share it instead of each holding a copy.
+  inline static std::map<std::string, std::shared_ptr<const std::string>> path;
   // Identifier to asset type (none for a record without a type, which then exists as nothing).
   inline static std::map<std::string, std::optional<kit::AssetType>> type;
   // Forgets every registration, so that the next registry reads its manifest into an empty table.
@@ -38,4 +50,14 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // Streamed only when the identifier is registered as MUSIC.
   std::shared_ptr<kit::media::Sound> getSound(const std::string& id) override;
   std::optional<std::string> getText(const std::string& id) override;
+
+ private:
+  // `load` applied to the registered file of `id`, once it is known to be a regular file. A file that
+  // gives nothing is named in one trace line with the reason, the first time only.
+  template <typename T, typename Load>
+  std::shared_ptr<T> loadFile(const std::string& id, Load load);
+  void reportOnce(const std::string& file, std::string_view why);
+
+  // Files already named as giving nothing.
+  std::set<std::string> reported_;
 };

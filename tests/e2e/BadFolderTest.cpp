@@ -14,6 +14,7 @@
 
 #include "Main.hpp"
 #include "support/Harness.hpp"
+#include "support/PipeGuard.hpp"
 #include "support/RandomPlayer.hpp"
 #include "support/TempFolder.hpp"
 
@@ -26,6 +27,15 @@ const std::string kNoDialog = "Sound dialog wasn`t load :c";
 const std::string kNoTheme = "Sound soundTheme wasn`t load :c";
 // The facade's own line for an identifier the registry does not know.
 std::string noImage(const std::string& id) { return "There is no IMAGE asset with the identifier \"" + id + "\""; }
+// The registry's line for a file its manifest lists that gives nothing, written once per file.
+const std::string kFileLinePrefix = "Could not load asset file \"";
+std::string fileFailed(const std::string& shownPath, const std::string& why) {
+  return kFileLinePrefix + shownPath + "\": " + why;
+}
+const std::string kMissing = "no such file";
+const std::string kSpecial = "not a regular file";
+const std::string kCorrupt = "corrupt, truncated or too large";
+const std::string kNul = "its path holds a NUL byte";
 
 std::string readAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -56,11 +66,45 @@ void writeTinyPng(const fs::path& file) {
   cairo_surface_destroy(surface);
 }
 
+// A long-form string of the manifest's serialisation.
+std::string y(const std::string& text) { return "y" + std::to_string(text.size()) + ":" + text; }
+
+// A picture record with every string spelt out, so that it needs no index into the string table.
+std::string pictureRecord(const std::string& id, const std::string& path) {
+  return "c" + y("kit.AssetData") + y("id") + y(id) + y("path") + y(path) + y("type") + "w" +
+         y("kit.AssetType") + y("IMAGE") + ":0g";
+}
+
+// Adds records at the end of the manifest's list, where they win over earlier ones with their identifiers.
+void appendRecords(const fs::path& game, const std::string& records) {
+  std::string text = readAll(game / "manifest");
+  ASSERT_EQ(text.back(), 'h');
+  text.insert(text.size() - 1, records);
+  writeAll(game / "manifest", text);
+}
+
+// How many strings the built manifest enters into its string table (it is plain ASCII).
+std::size_t tableSize(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] != 'y') {
+      ++at;
+      continue;
+    }
+    const std::size_t colon = text.find(':', at);
+    at = colon + 1 + std::stoul(text.substr(at + 1, colon - at - 1));
+    ++count;
+  }
+  return count;
+}
+
 struct Damage {
   const char* name;
   std::function<void(const fs::path&)> apply;
   std::vector<std::string> traced;
   std::vector<std::string> notTraced;
+  // Files of the folder replaced by named pipes while the game runs.
+  std::vector<std::string> pipes = {};
 };
 
 const std::vector<Damage>& damages() {
@@ -98,7 +142,7 @@ const std::vector<Damage>& damages() {
        {},
        {kManifestWarning, kNoDialog, kNoTheme}},
       {"font_missing", [](const fs::path& game) { fs::remove(game / "img/font.ttf"); },
-       {},
+       {fileFailed("img/font.ttf", kMissing)},
        {kManifestWarning, kNoDialog, kNoTheme}},
       {"sounds_missing",
        [](const fs::path& game) {
@@ -156,6 +200,62 @@ const std::vector<Damage>& damages() {
        },
        {},
        {kManifestWarning, kNoDialog, kNoTheme}},
+      {"picture_is_a_pipe",
+       [](const fs::path&) {},
+       {fileFailed("img/tamb_logo.png", kSpecial)},
+       {kManifestWarning, kNoDialog, kNoTheme},
+       {"img/tamb_logo.png"}},
+      {"font_is_a_pipe",
+       [](const fs::path&) {},
+       {fileFailed("img/font.ttf", kSpecial)},
+       {kManifestWarning, kNoDialog, kNoTheme},
+       {"img/font.ttf"}},
+      {"manifest_is_a_pipe",
+       [](const fs::path&) {},
+       {kManifestWarning, kNoDialog, kNoTheme, noImage("img/tamb_logo.png")},
+       {},
+       {"manifest"}},
+      {"manifest_is_a_link_to_an_endless_device",
+       [](const fs::path& game) {
+         fs::remove(game / "manifest");
+         fs::create_symlink("/dev/zero", game / "manifest");
+       },
+       {kManifestWarning, kNoDialog, kNoTheme, noImage("img/tamb_logo.png")},
+       {}},
+      {"manifest_reusing_a_long_string_by_reference",
+       [](const fs::path& game) {
+         // 2000 records whose identifier and path are one string of 1 MiB, spelt out once: held once,
+         // it costs a megabyte; copied for each reference, gigabytes. Strings 0, 1, 3, 4 and 5 of the
+         // built manifest are the record's type name, "id", "path", "type" and "kit.AssetType"; 6 is
+         // "IMAGE".
+         const std::string text = readAll(game / "manifest");
+         const std::string big = "R" + std::to_string(tableSize(text));
+         std::string records = "cR0R1" + y(std::string(1 << 20, 'x')) + "R3" + big + "R4wR5R6:0g";
+         for (int i = 1; i < 2000; ++i) records += "cR0R1" + big + "R3" + big + "R4wR5R6:0g";
+         appendRecords(game, records);
+       },
+       {},
+       {kManifestWarning, kNoDialog, kNoTheme}},
+      {"paths_with_a_nul",
+       [](const fs::path& game) {
+         appendRecords(game, pictureRecord("img/tamb_logo.png", "img/tamb_logo.png%00.evil") +
+                                 pictureRecord("img/pendrix_logo_1.png",
+                                               std::string("img/pendrix_logo_1.png\0.evil", 28)));
+       },
+       {fileFailed("img/tamb_logo.png\\x00.evil", kNul),
+        fileFailed("img/pendrix_logo_1.png\\x00.evil", kNul)},
+       {kManifestWarning, kNoDialog, kNoTheme}},
+      {"begin_picture_cut_in_half",
+       [](const fs::path& game) {
+         const std::string bytes = readAll(game / "img/begin.png");
+         writeAll(game / "img/begin.png", bytes.substr(0, bytes.size() / 2));
+       },
+       {fileFailed("img/begin.png", kCorrupt)},
+       {kManifestWarning, kNoDialog, kNoTheme}},
+      {"tile_picture_missing",
+       [](const fs::path& game) { fs::remove(game / "img/atack_tileset.png"); },
+       {fileFailed("img/atack_tileset.png", kMissing)},
+       {kManifestWarning, kNoDialog, kNoTheme}},
   };
   return all;
 }
@@ -173,6 +273,9 @@ TEST_P(BadFolder, TracesWhatWentWrongAndPlaysEveryRoom) {
   }
   damage.apply(game);
   if (HasFatalFailure()) return;
+  std::vector<std::string> pipePaths;
+  for (const std::string& name : damage.pipes) pipePaths.push_back((game / name).string());
+  const testkit::PipeGuard pipes(pipePaths);
 
   testkit::Harness h;
   h.bootGame(game.string());
@@ -189,6 +292,13 @@ TEST_P(BadFolder, TracesWhatWentWrongAndPlaysEveryRoom) {
   for (const std::string& line : damage.notTraced) EXPECT_EQ(count(line), 0) << line;
   // The registry is built once: its warning, when there is one, is written once.
   EXPECT_LE(count(kManifestWarning), 1);
+  // However often the game asks for a file that gives nothing, the file is named once.
+  for (const std::string& line : messages) {
+    if (line.starts_with(kFileLinePrefix)) {
+      EXPECT_EQ(count(line), 1) << line;
+    }
+  }
+  EXPECT_FALSE(pipes.hadToRelease()) << "the game waited for someone to write a pipe";
   // What the run said, for the log: the facade's refusals summed up, every other line as it is.
   std::vector<std::string> distinct(messages.begin(), messages.end());
   std::sort(distinct.begin(), distinct.end());

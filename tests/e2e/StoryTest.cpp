@@ -131,7 +131,7 @@ class Story : public ::testing::Test {
     for (int i = 0; i < limit && here() == room; ++i) frame();
   }
   std::size_t playbacks(const std::string& id) const {
-    const auto path = DefaultAssetLibrary::path.at(id);
+    const std::string& path = *DefaultAssetLibrary::path.at(id);
     std::size_t n = 0;
     for (const auto& p : audio->played()) n += p.path == path;
     return n;
@@ -238,7 +238,7 @@ TEST_F(Story, FromTheFirstLogoToTheCredits) {
   EXPECT_EQ(shown, kStory);
 
   // Each playback of the theme that ends is followed by the next, within a frame, at the same volume.
-  const auto theme = DefaultAssetLibrary::path.at("soundTheme");
+  const std::string& theme = *DefaultAssetLibrary::path.at("soundTheme");
   std::vector<HeadlessAudio::Played> plays;
   for (const auto& p : audio->played()) {
     if (p.path == theme) plays.push_back(p);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "gale2d/utils/GaleFilesystem.hpp"
+#include "support/PipeGuard.hpp"
 
 namespace fs = std::filesystem;
 using gale2d::utils::GaleFilesystem;
@@ -115,6 +116,24 @@ TEST_F(Filesystem, FailuresReachTheCallerAsExceptions) {
   EXPECT_THROW(files.write(at("dir"), "x"), std::system_error);
   EXPECT_THROW(files.write(at("no/such/folder.txt"), "x"), std::system_error);
   EXPECT_THROW(files.getLastModified(at("missing")), std::system_error);
+}
+
+// A pipe or a device exists but is no file to read whole: the read fails at once, as a folder's does,
+// instead of waiting for a writer or reading on without end.
+TEST_F(Filesystem, ReadingAPipeOrADeviceFailsWithoutWaiting) {
+  testkit::PipeGuard pipe({at("pipe")});
+  fs::create_symlink("/dev/zero", root / "zero");
+  EXPECT_TRUE(files.exists(at("pipe")));
+  EXPECT_THROW(files.read(at("pipe")), std::system_error);
+  EXPECT_FALSE(pipe.hadToRelease()) << "the read waited for someone to write the pipe";
+  EXPECT_THROW(files.read(at("zero")), std::system_error);
+  EXPECT_THROW(files.read("/dev/null"), std::system_error);
+  try {
+    files.read(at("pipe"));
+  } catch (const std::system_error& e) {
+    const std::string expected = "Could not read file:" + at("pipe");
+    EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
+  }
 }
 
 TEST_F(Filesystem, AFailedDirectoryLevelIsNamedInTheError) {

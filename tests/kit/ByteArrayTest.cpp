@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kit/utils/ByteArray.hpp"
+#include "support/PipeGuard.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -38,6 +39,28 @@ TEST(ByteArray, AnswersNoneForWhatIsNoReadableFile) {
   EXPECT_EQ(ByteArray::readFile(folder.path("missing")), nullptr);
   EXPECT_EQ(ByteArray::readFile(folder.root().string()), nullptr) << "a folder is no file";
   EXPECT_EQ(ByteArray::readFile(""), nullptr);
+  folder.write("short", "x");
+  EXPECT_EQ(ByteArray::readFile(folder.path("short") + std::string("\0.long", 6)), nullptr)
+      << "a name with a NUL is not the shorter name before it";
+}
+
+TEST(ByteArray, AnswersNoneForAPipeOrADeviceWithoutWaitingOnItOrReadingForever) {
+  testkit::TempFolder folder;
+  testkit::PipeGuard pipe({folder.path("pipe")});
+  EXPECT_EQ(ByteArray::readFile(folder.path("pipe")), nullptr);
+  EXPECT_FALSE(pipe.hadToRelease()) << "the read waited for someone to write the pipe";
+  EXPECT_EQ(ByteArray::readFile("/dev/zero"), nullptr);
+  EXPECT_EQ(ByteArray::readFile("/dev/null"), nullptr);
+}
+
+TEST(ByteArray, AnswersNoneForAFileLongerThanTheLengthAllowed) {
+  testkit::TempFolder folder;
+  const std::string ten = folder.write("ten", "0123456789");
+  const auto whole = ByteArray::readFile(ten, 10);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->length(), 10u);
+  EXPECT_EQ(ByteArray::readFile(ten, 9), nullptr);
+  EXPECT_EQ(ByteArray::readFile(folder.write("empty", ""), 0)->length(), 0u);
 }
 
 TEST(ByteArray, ReadsTextFromThePositionOnAndRefusesToReadPastTheEnd) {

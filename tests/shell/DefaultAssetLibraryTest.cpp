@@ -14,6 +14,7 @@
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
 #include "support/Harness.hpp"
+#include "support/PipeGuard.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
@@ -34,6 +35,11 @@ bool isWarningLine(const std::string& line) {
   if (line.compare(line.size() - tail.size(), tail.size(), tail) != 0) return false;
   const std::string number = line.substr(file.size(), line.size() - file.size() - tail.size());
   return number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The line that names a listed file which gave nothing, and why.
+std::string failedLoad(const std::string& shownPath, const std::string& why) {
+  return "Could not load asset file \"" + shownPath + "\": " + why;
 }
 
 // A long-form string as it stands in a manifest.
@@ -67,7 +73,9 @@ class Registry : public ::testing::Test {
 
   static Registered registered() {
     Registered out;
-    for (const auto& [id, file] : DefaultAssetLibrary::path) out[id].first = file;
+    for (const auto& [id, file] : DefaultAssetLibrary::path) {
+      if (file) out[id].first = *file;
+    }
     for (const auto& [id, kind] : DefaultAssetLibrary::type) out[id].second = kind;
     EXPECT_EQ(DefaultAssetLibrary::path.size(), DefaultAssetLibrary::type.size());
     EXPECT_TRUE(DefaultAssetLibrary::className.empty());
@@ -318,7 +326,11 @@ TEST_F(Registry, LoadsEachKindFromItsRegisteredPathAnewEachTime) {
   EXPECT_EQ(library->getFont("img/bad.ttf"), nullptr);
   EXPECT_EQ(library->getBytes("gone"), nullptr);
   EXPECT_EQ(library->getText("gone"), std::nullopt);
-  EXPECT_EQ(warnings(), 0);
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         failedLoad("img/bad.png", "corrupt, truncated or too large"),
+                                         failedLoad("img/bad.ttf", "corrupt, truncated or too large"),
+                                         failedLoad("gone.txt", "no such file"),
+                                     }));
 }
 
 TEST_F(Registry, LoadsHandTheirAnswerOverBeforeReturning) {
@@ -351,7 +363,8 @@ TEST_F(Registry, TheFacadeBuildsTheRegistryAtTheFirstRequestOnly) {
   EXPECT_EQ(kit::Assets::getBitmapData("img/a.png", false), nullptr) << "the file itself is gone";
   EXPECT_EQ(kit::Assets::getFont("img/a.png"), nullptr);
   EXPECT_EQ(harness.traceMessages(),
-            std::vector<std::string>{"There is no FONT asset with the identifier \"img/a.png\""});
+            (std::vector<std::string>{failedLoad("img/a.png", "no such file"),
+                                      "There is no FONT asset with the identifier \"img/a.png\""}));
 }
 
 TEST_F(Registry, WithoutAManifestTheWarningComesOnceAndEveryRequestGetsNone) {
@@ -395,7 +408,158 @@ TEST_F(Registry, SoundsStreamWhenRegisteredAsMusicAndAFileThatIsNoSoundIsNone) {
   EXPECT_EQ(library->getSound("bad"), nullptr);
   EXPECT_EQ(library->getMusic("bad"), nullptr);
   EXPECT_EQ(library->getSound("gone"), nullptr);
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         failedLoad("bad.wav", "corrupt, truncated or too large"),
+                                         failedLoad("gone.wav", "no such file"),
+                                     }));
+}
+
+TEST_F(Registry, AManifestThatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+  {
+    testkit::PipeGuard pipe({folder.path("manifest")});
+    testkit::resetFramework();
+    { DefaultAssetLibrary fromPipe; }
+    EXPECT_FALSE(pipe.hadToRelease()) << "the registry waited for someone to write the manifest";
+  }
+  EXPECT_EQ(warnings(), 1);
+  // A device: one that never ends, and one that is empty but still no file.
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(device);
+    fs::remove(folder.root() / "manifest");
+    fs::create_symlink(device, folder.root() / "manifest");
+    testkit::resetFramework();
+    { DefaultAssetLibrary fromDevice; }
+  }
+  EXPECT_EQ(warnings(), 3);
+  EXPECT_TRUE(registered().empty());
+}
+
+// Blanks after the list's end are ignored, so they make up any length without changing what registers.
+TEST_F(Registry, AManifestLongerThanTheCeilingIsRefusedAsUnreadable) {
+  const std::string list = "a" + record("img/a.png", "img/a.png", "IMAGE") + "h";
+  const std::size_t limit = DefaultAssetLibrary::kMaxManifestBytes;
+  EXPECT_EQ(read(list + std::string(limit - list.size(), ' ')).size(), 1u);
   EXPECT_EQ(warnings(), 0);
+  EXPECT_TRUE(read(list + std::string(limit - list.size() + 1, ' ')).empty());
+  EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(Registry, AManifestThatWouldOutgrowTheRegistrysMemoryIsRefused) {
+  // Tens of thousands of assets fit. The first record spells out strings 0 to 7; each later one adds
+  // its identifier as string 8, 9, ... and names it again as its path.
+  std::string large = "a" + record("img/0.png", "img/0.png", "IMAGE");
+  for (int i = 1; i <= 20'000; ++i)
+    large += "cR0R1" + y("img/pictures/picture_" + std::to_string(i) + ".png") + "R3R" +
+             std::to_string(7 + i) + "R5wR6R7:0g";
+  EXPECT_EQ(read(large + "h").size(), 20'001u);
+  EXPECT_EQ(warnings(), 0);
+
+  // Records of a few bytes, each with an identifier of its own, up to the length allowed: the text is
+  // small, the maps it would make are not.
+  std::string flood = "a" + record("img/a.png", "img/a.png", "IMAGE");
+  for (int i = 100'000; flood.size() + 20 < DefaultAssetLibrary::kMaxManifestBytes; ++i)
+    flood += "cR0R1" + y(std::to_string(i)) + "g";
+  EXPECT_TRUE(read(flood + "h").empty());
+  EXPECT_EQ(warnings(), 1);
+}
+
+// Records that reuse one long string by reference hold it once, whatever their number.
+TEST_F(Registry, RecordsShareTheStringsTheyReferenceInsteadOfCopyingThem) {
+  const std::string big(1 << 20, 'x');
+  // The first record spells out strings 0 to 7: "kit.AssetData", "id", "first", "path", the long
+  // string, "type", "kit.AssetType" and "IMAGE". The others name the long string by reference, as
+  // their path, and half of them as their identifier too.
+  std::string manifest = "a" + record("first", big, "IMAGE");
+  for (int i = 0; i < 1000; ++i)
+    manifest += "cR0R1" + y("id" + std::to_string(i)) + "R3R4R5wR6R7:0g" + "cR0R1R4R3R4R5wR6R7:0g";
+  const Registered got = read(manifest + "h");
+  EXPECT_EQ(warnings(), 0);
+  ASSERT_EQ(got.size(), 1002u);
+  const auto& shared = DefaultAssetLibrary::path.at("first");
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(*shared, big);
+  for (const auto& [id, file] : DefaultAssetLibrary::path) EXPECT_EQ(file.get(), shared.get()) << id;
+  EXPECT_EQ(got.at(big).second, AssetType::IMAGE);
+}
+
+// Through the facade, as the game meets it: every request for a file that gives nothing comes back to
+// the registry, but the file is named only the first time.
+TEST_F(Registry, AListedFileThatGivesNothingIsNamedOnceWithTheReason) {
+  const std::string picture = pngOf(40, 30);
+  folder.write("img/half.png", picture.substr(0, picture.size() / 2));
+  folder.write("img/bad.ttf", "not a font");
+  folder.write("bad.wav", "RIFF but nothing after");
+  fs::create_directories(folder.root() / "img/folder.png");
+  fs::create_symlink("/dev/zero", folder.root() / "zero.wav");
+  testkit::PipeGuard pipes(
+      {folder.path("img/pipe.png"), folder.path("img/pipe.ttf"), folder.path("pipe.wav")});
+  const std::string missing = "no such file";
+  const std::string corrupt = "corrupt, truncated or too large";
+  const std::string special = "not a regular file";
+  const struct {
+    std::string id;
+    std::string path;
+    AssetType type;
+    std::string line;
+  } cases[] = {
+      {"img/gone.png", "img/gone.png", AssetType::IMAGE, failedLoad("img/gone.png", missing)},
+      {"img/half.png", "img/half.png", AssetType::IMAGE, failedLoad("img/half.png", corrupt)},
+      {"img/folder.png", "img/folder.png", AssetType::IMAGE, failedLoad("img/folder.png", special)},
+      {"img/pipe.png", "img/pipe.png", AssetType::IMAGE, failedLoad("img/pipe.png", special)},
+      {"img/gone.ttf", "img/gone.ttf", AssetType::FONT, failedLoad("img/gone.ttf", missing)},
+      {"img/bad.ttf", "img/bad.ttf", AssetType::FONT, failedLoad("img/bad.ttf", corrupt)},
+      {"img/pipe.ttf", "img/pipe.ttf", AssetType::FONT, failedLoad("img/pipe.ttf", special)},
+      {"gone", "gone.wav", AssetType::SOUND, failedLoad("gone.wav", missing)},
+      {"bad", "bad.wav", AssetType::SOUND, failedLoad("bad.wav", corrupt)},
+      {"zero", "zero.wav", AssetType::MUSIC, failedLoad("zero.wav", special)},
+      {"pipe", "pipe.wav", AssetType::SOUND, failedLoad("pipe.wav", special)},
+      {"notes", "gone.txt", AssetType::TEXT, failedLoad("gone.txt", missing)},
+      // Control characters are shown escaped, so that the line stays one line.
+      {"odd", "img/line\nbreak\x7f.png", AssetType::IMAGE,
+       failedLoad("img/line\\x0abreak\\x7f.png", missing)},
+  };
+  std::string manifest = "a";
+  for (const auto& c : cases) manifest += record(c.id, c.path, kit::assetTypeName(c.type));
+  // A second identifier for a file already named.
+  folder.write("manifest", manifest + record("img/again.png", "img/gone.png", "IMAGE") + "h");
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.id);
+      switch (c.type) {
+        case AssetType::IMAGE:
+          EXPECT_EQ(kit::Assets::getBitmapData(c.id), nullptr);
+          break;
+        case AssetType::FONT:
+          EXPECT_EQ(kit::Assets::getFont(c.id), nullptr);
+          break;
+        case AssetType::TEXT:
+          EXPECT_EQ(kit::Assets::getText(c.id), std::nullopt);
+          break;
+        default:
+          EXPECT_EQ(kit::Assets::getSound(c.id), nullptr);
+      }
+    }
+    EXPECT_EQ(kit::Assets::getBitmapData("img/again.png"), nullptr);
+  }
+  std::vector<std::string> expected;
+  for (const auto& c : cases) expected.push_back(c.line);
+  EXPECT_EQ(harness.traceMessages(), expected);
+  EXPECT_FALSE(pipes.hadToRelease()) << "a load waited for someone to write a pipe";
+}
+
+// The system would read the name only up to the NUL and open another file than the one listed.
+TEST_F(Registry, APathHoldingANulByteIsRefusedRatherThanCutShort) {
+  folder.write("img/a.png", pngOf(3, 2));
+  folder.write("manifest", "a" + record("escaped", "img/a.png%00.evil", "IMAGE") +
+                               record("raw", std::string("img/a.png\0.bad", 14), "IMAGE") + "h");
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+  EXPECT_EQ(kit::Assets::getBitmapData("escaped"), nullptr);
+  EXPECT_EQ(kit::Assets::getBitmapData("raw"), nullptr);
+  EXPECT_EQ(harness.traceMessages(),
+            (std::vector<std::string>{failedLoad("img/a.png\\x00.evil", "its path holds a NUL byte"),
+                                      failedLoad("img/a.png\\x00.bad", "its path holds a NUL byte")}));
 }
 
 // The game folder the build writes: every identifier of its manifest gives an asset of its type.

@@ -1,4 +1,4 @@
-// File services on std::filesystem and C stdio; every failure reaches the caller as an exception.
+// File services straight on the operating system; every failure reaches the caller as an exception.
 #include "gale2d/utils/GaleFilesystem.hpp"
 
 #include <cerrno>
@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+#include "kit/utils/RegularFile.hpp"
 
 namespace gale2d::utils {
 
@@ -45,15 +47,12 @@ bool GaleFilesystem::remove(const std::string& path) {
 
 std::string GaleFilesystem::read(const std::string& path, std::int32_t) {
   if (!exists(path)) return "File doesn't exist.";
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) fail(errno ? errno : EIO, "Could not read file:" + path);
+  // A folder, pipe or device exists but holds no whole file: it cannot be read, and a pipe is not
+  // waited on nor a device read without end.
+  kit::utils::RegularFile file(path);
+  if (!file.isOpen()) fail(file.error(), "Could not read file:" + path);
   std::string content;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, got);
-  // A directory opens on some systems and only fails at the first read.
-  if (std::ferror(file.get())) fail(errno ? errno : EIO, "Could not read file:" + path);
+  if (!file.readAll(content)) fail(file.error(), "Could not read file:" + path);
   return content;
 }
 

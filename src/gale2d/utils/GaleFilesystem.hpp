@@ -19,7 +19,8 @@ class GaleFilesystem {
   virtual bool exists(const std::string& path);
   // Deletes the file, then answers whether it is gone.
   virtual bool remove(const std::string& path);
-  // The whole file, bytes unchanged; "File doesn't exist." when there is nothing at the path.
+  // The whole file, bytes unchanged; "File doesn't exist." when there is nothing at the path. Anything
+  // there but a regular file (a folder, pipe or device) throws without being read.
   virtual std::string read(const std::string& path, std::int32_t size = -1);
   // Replaces the file's whole content with `data`; answers true or throws.
   virtual bool write(const std::string& path, const std::string& data, std::int32_t size = -1);

@@ -1,32 +1,19 @@
 // Whole-file reading and UTF-8 text out of a byte array.
 #include "kit/utils/ByteArray.hpp"
 
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
+#include "kit/utils/RegularFile.hpp"
+
 namespace kit::utils {
 
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
-std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
+std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path, std::size_t maxLength) {
+  RegularFile file(path);
+  if (!file.isOpen()) return nullptr;
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
-  }
-  // A folder opens but cannot be read; half a file is no file.
-  if (std::ferror(file.get())) return nullptr;
+  // Half a file is no file.
+  if (!file.readAll(bytes, maxLength)) return nullptr;
   return std::make_shared<ByteArray>(std::move(bytes));
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ class ByteArray {
   ByteArray() = default;
   explicit ByteArray(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-  // The whole file at `path` (relative to the working directory), position 0; none when it cannot be read.
-  static std::shared_ptr<ByteArray> readFile(const std::string& path);
+  // The whole file at `path` (relative to the working directory), position 0. None when it cannot be
+  // read, is no regular file (a pipe or device is never waited on) or holds more than `maxLength` bytes.
+  static std::shared_ptr<ByteArray> readFile(const std::string& path,
+                                             std::size_t maxLength = std::numeric_limits<std::size_t>::max());
 
   std::size_t length() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& data() const { return bytes_; }
