@@ -14,7 +14,9 @@
 
 #include "Main.hpp"
 #include "support/Harness.hpp"
+#include "support/PngFiles.hpp"
 #include "support/RandomPlayer.hpp"
+#include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -154,6 +156,23 @@ const std::vector<Damage>& damages() {
        [](const fs::path& game) {
          for (const auto& file : filesEndingIn(game, ".png")) writeTinyPng(file);
        },
+       {},
+       {kManifestWarning, kNoDialog, kNoTheme}},
+      // Files of a few megabytes that would decode to gigabytes are refused like damaged ones.
+      {"theme_of_13_million_bytes_at_1_khz",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", testkit::silentWavBytes({1000, 1, 8}, 13'000'000));
+       },
+       {kNoTheme},
+       {kManifestWarning, kNoDialog}},
+      {"theme_of_5_mb_at_1_khz",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", testkit::silentWavBytes({1000, 1, 8}, 5'000'000));
+       },
+       {kNoTheme},
+       {kManifestWarning, kNoDialog}},
+      {"logo_of_23000_by_23000_pixels",
+       [](const fs::path& game) { writeAll(game / "img/tamb_logo.png", testkit::blackPngBytes(23000, 23000)); },
        {},
        {kManifestWarning, kNoDialog, kNoTheme}},
   };
