@@ -172,7 +172,9 @@ const std::vector<Damage>& damages() {
        {kNoTheme},
        {kManifestWarning, kNoDialog}},
       {"logo_of_23000_by_23000_pixels",
-       [](const fs::path& game) { writeAll(game / "img/tamb_logo.png", testkit::blackPngBytes(23000, 23000)); },
+       [](const fs::path& game) {
+         writeAll(game / "img/tamb_logo.png", testkit::blackPngBytes(23000, 23000));
+       },
        {},
        {kManifestWarning, kNoDialog, kNoTheme}},
   };
