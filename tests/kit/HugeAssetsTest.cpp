@@ -1,13 +1,14 @@
-// Small files that decode to gigabytes, and pictures larger than cairo or memory allow: refused or cut
-// down to what can be held, never a crash.
+// Small files that decode to gigabytes, and pictures too large to hold: refused or cut down, never a crash.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "kit/backend/Audio.hpp"
 #include "kit/display/BitmapData.hpp"
