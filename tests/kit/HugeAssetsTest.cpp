@@ -131,7 +131,7 @@ void allowOnly(std::uint64_t more) {
 }
 
 // Runs in a child process, whose memory is capped: every check that fails exits with its own code.
-[[noreturn]] void paintWhenMemoryRunsOut(const std::string& picturePath) {
+[[noreturn, maybe_unused]] void paintWhenMemoryRunsOut(const std::string& picturePath) {
   constexpr std::uint64_t MB = 1 << 20;
   auto check = [](bool ok, int code) {
     if (!ok) std::_Exit(code);
