@@ -1,6 +1,7 @@
 // The kit's one run-time state: back end, stage, root clip, the frame loop and trace output.
 #include "kit/Lib.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -135,7 +136,10 @@ void Lib::step() {
 
   const int w = r.stage->stageWidth;
   const int h = r.stage->stageHeight;
-  if (!r.screen || r.screen->width() != w || r.screen->height() != h)
+  // A window wider or taller than a picture can be shows the part of the stage a picture holds.
+  const int heldW = std::clamp(w, 0, display::BitmapData::kMaxSide);
+  const int heldH = std::clamp(h, 0, display::BitmapData::kMaxSide);
+  if (!r.screen || r.screen->width() != heldW || r.screen->height() != heldH)
     r.screen = std::make_unique<display::BitmapData>(w, h, false, 0xFF000000u | r.stage->color);
   if (w > 0 && h > 0) {
     display::ContextPtr cr(cairo_create(r.screen->surface()));

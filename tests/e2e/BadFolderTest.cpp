@@ -15,7 +15,9 @@
 #include "Main.hpp"
 #include "support/Harness.hpp"
 #include "support/PipeGuard.hpp"
+#include "support/PngFiles.hpp"
 #include "support/RandomPlayer.hpp"
+#include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -255,6 +257,25 @@ const std::vector<Damage>& damages() {
       {"tile_picture_missing",
        [](const fs::path& game) { fs::remove(game / "img/atack_tileset.png"); },
        {fileFailed("img/atack_tileset.png", kMissing)},
+       {kManifestWarning, kNoDialog, kNoTheme}},
+      // Files of a few megabytes that would decode to gigabytes are refused like damaged ones.
+      {"theme_of_13_million_bytes_at_1_khz",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", testkit::silentWavBytes({1000, 1, 8}, 13'000'000));
+       },
+       {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
+       {kManifestWarning, kNoDialog}},
+      {"theme_of_5_mb_at_1_khz",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", testkit::silentWavBytes({1000, 1, 8}, 5'000'000));
+       },
+       {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
+       {kManifestWarning, kNoDialog}},
+      {"logo_of_23000_by_23000_pixels",
+       [](const fs::path& game) {
+         writeAll(game / "img/tamb_logo.png", testkit::blackPngBytes(23000, 23000));
+       },
+       {fileFailed("img/tamb_logo.png", kCorrupt)},
        {kManifestWarning, kNoDialog, kNoTheme}},
   };
   return all;

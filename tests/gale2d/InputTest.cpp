@@ -16,6 +16,7 @@
 #include "gale2d/utils/Joystick.hpp"
 #include "kit/Lib.hpp"
 #include "kit/display/BitmapData.hpp"
+#include "kit/display/Stage.hpp"
 #include "support/Harness.hpp"
 
 using gale2d::Gale;
@@ -266,6 +267,26 @@ TEST_F(Input, AStageWithoutAreaTakesDrawingUntilTheNextResize) {
   h.frames(3);
   EXPECT_EQ(run([](auto& in) { in.resize(64, 32); }), Log{"resize 64 32"});
   EXPECT_EQ(h.canvasPixel(63, 31), 0xFF000000u);  // the frame after the resize cleared it
+}
+
+TEST_F(Input, AWindowWiderThanAPictureMayBeKeepsTheWidestCanvasAndDrawsOn) {
+  Gale::draw = [] {
+    auto& g = *Gale::graphics;
+    g.setColor(255, 0, 0);
+    g.rectangle("fill", 32700, 590, 100, 10);
+  };
+  // Cairo holds no picture over 32767 pixels a side; before, this canvas had no pixels and the frame's
+  // clear wrote through a null pointer.
+  EXPECT_EQ(run([](auto& in) { in.resize(40000, 600); }), Log{"resize 40000 600"});
+  h.frames(2);
+  EXPECT_EQ(kit::Lib::stage()->stageWidth, 40000);
+  EXPECT_EQ(Gale::handler->canvas->width(), kit::display::BitmapData::kMaxSide);
+  EXPECT_EQ(Gale::handler->canvas->height(), 600);
+  EXPECT_EQ(h.canvasPixel(32766, 599), 0xFFFF0000u);
+  EXPECT_EQ(h.canvasPixel(0, 0), 0xFF000000u);
+  EXPECT_EQ(kit::Lib::screen().width(), kit::display::BitmapData::kMaxSide);
+  EXPECT_EQ(run([](auto& in) { in.resize(640, 400); }), Log{"resize 640 400"});
+  EXPECT_EQ(Gale::handler->canvas->width(), 640);
 }
 
 TEST_F(Input, FocusIsReportedAndKept) {

@@ -65,6 +65,19 @@ inline std::string wavBytes(const WavShape& shape, double hz = 440, double ampli
   return out;
 }
 
+// `dataBytes` bytes of silence with the header of `shape` (its frame count is ignored): files of many
+// megabytes, made without working out a tone for each sample.
+inline std::string silentWavBytes(const WavShape& shape, std::uint32_t dataBytes) {
+  std::string out = wavBytes({shape.rate, shape.channels, shape.bits, 0});
+  auto setU32 = [&out](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+  };
+  setU32(4, 36 + dataBytes);
+  setU32(40, dataBytes);
+  out.append(dataBytes, shape.bits == 8 ? '\x80' : '\0');
+  return out;
+}
+
 // Serves files by identifier: as a sound, as music (streamed), or as something that is no sound.
 class SoundShelf : public kit::AssetLibrary {
  public:

@@ -22,7 +22,12 @@ struct Pcm {
   double lengthMs = 0;
 };
 
-// Reads and decodes a WAV file; none when it cannot be read or decoded.
+// The longest sound decoded: far longer than any a game like this ships, far shorter than what a small
+// file can claim (a byte a frame at 1 kHz grows 176-fold in the mixing format).
+constexpr int kMaxSoundSeconds = 5 * 60;
+
+// Reads and decodes a WAV file; none when it cannot be read or decoded, or when it is longer than
+// kMaxSoundSeconds.
 std::shared_ptr<const Pcm> decodeSound(const std::string& path);
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the

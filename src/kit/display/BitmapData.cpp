@@ -26,10 +26,16 @@ std::uint32_t unpremultiply(std::uint32_t pixel) {
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
-    : width_(std::max(0, width)),
-      height_(std::max(0, height)),
+    : width_(std::clamp(width, 0, kMaxSide)),
+      height_(std::clamp(height, 0, kMaxSide)),
       transparent_(transparent),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+  // Out of memory cairo answers a surface in an error state, without pixels: the picture is then empty,
+  // which every operation takes as holding nothing.
+  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+    width_ = height_ = 0;
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+  }
   fillRect(rect(), fillColor);
 }
 

@@ -25,12 +25,20 @@ class DisplayObject;
 
 class BitmapData {
  public:
+  // Cairo holds no picture wider or taller than this.
+  static constexpr int kMaxSide = 32767;
+  // The most pixels `load` decodes. The game's largest picture is 200 x 120; a small file can claim a
+  // picture of gigabytes, and is refused from its header, before anything is allocated.
+  static constexpr std::int64_t kMaxLoadedPixels = 4096 * 4096;
+
   // Negative sizes count as 0: a zero-area picture is valid, holds nothing and ignores every paint.
+  // A side above kMaxSide is cut to it; a picture there is no memory for is made with zero area.
   BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
   BitmapData(const BitmapData&) = delete;
   BitmapData& operator=(const BitmapData&) = delete;
 
-  // Decodes a PNG (any colour type) from a path relative to the working directory; none on failure.
+  // Decodes a PNG (any colour type) from a path relative to the working directory; none on failure,
+  // for a picture of more than kMaxLoadedPixels, or when there is no memory to hold it.
   static std::shared_ptr<BitmapData> load(const std::string& path);
 
   int width() const { return width_; }

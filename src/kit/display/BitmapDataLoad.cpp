@@ -1,13 +1,68 @@
 // Decoding PNG files into bitmaps: whatever the file's colour type, the bitmap is ARGB32.
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
 #include "kit/display/BitmapData.hpp"
 
 namespace kit::display {
 
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The signature and the header chunk, which comes first: its length, its name, the width and the height.
+constexpr std::size_t kHeadBytes = 24;
+
+// Feeds cairo the header already read, then the rest of the file.
+struct PngSource {
+  std::FILE* file;
+  unsigned char head[kHeadBytes];
+  std::size_t headUsed = 0;
+
+  static cairo_status_t read(void* closure, unsigned char* out, unsigned int length) {
+    auto* self = static_cast<PngSource*>(closure);
+    const std::size_t fromHead = std::min<std::size_t>(length, kHeadBytes - self->headUsed);
+    std::memcpy(out, self->head + self->headUsed, fromHead);
+    self->headUsed += fromHead;
+    const std::size_t rest = length - fromHead;
+    if (rest > 0 && std::fread(out + fromHead, 1, rest, self->file) != rest) return CAIRO_STATUS_READ_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+std::uint32_t be32(const unsigned char* at) {
+  return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
+// Whether the header is a PNG's, of a picture small enough to decode.
+bool acceptable(const unsigned char (&head)[kHeadBytes]) {
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  const std::uint32_t width = be32(head + 16), height = be32(head + 20);
+  return width > 0 && height > 0 && width <= std::uint32_t(BitmapData::kMaxSide) &&
+         height <= std::uint32_t(BitmapData::kMaxSide) &&
+         std::int64_t(width) * std::int64_t(height) <= BitmapData::kMaxLoadedPixels;
+}
+
+}  // namespace
+
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
-  // cairo reads through libpng and reports a missing, corrupt or truncated file as an error status.
-  SurfacePtr decoded(cairo_image_surface_create_from_png(path.c_str()));
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  PngSource source{file.get(), {}};
+  // The header says how large a picture the file holds; decoding would allocate all of it at once.
+  if (std::fread(source.head, 1, kHeadBytes, file.get()) != kHeadBytes || !acceptable(source.head))
+    return nullptr;
+  // cairo reads through libpng and reports a corrupt or truncated file as an error status.
+  SurfacePtr decoded(cairo_image_surface_create_from_png_stream(&PngSource::read, &source));
   if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   const int w = cairo_image_surface_get_width(decoded.get());
   const int h = cairo_image_surface_get_height(decoded.get());
@@ -16,6 +71,7 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
   // Opaque files come back as RGB24 (and, from newer cairo, deep files as float formats); painting
   // with SOURCE into our own ARGB32 surface turns every one of them into the one format we keep.
   auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
+  if (bitmap->width() != w || bitmap->height() != h) return nullptr;  // no memory for it
   ContextPtr cr(cairo_create(bitmap->surface()));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr.get(), decoded.get(), 0, 0);

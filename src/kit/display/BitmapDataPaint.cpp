@@ -412,6 +412,8 @@ void withCairo(BitmapData& dest, const Request& q) {
     const int y1 = std::clamp(toPixel(std::ceil(bottom)) + 1, y0, source.height());
     if (x0 == x1 || y0 == y1) return;
     recoloured.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+    // No memory for the copy: nothing is painted, as for a picture that could not be made.
+    if (cairo_surface_status(recoloured.get()) != CAIRO_STATUS_SUCCESS) return;
     auto* out = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(recoloured.get()));
     const int outStride = cairo_image_surface_get_stride(recoloured.get()) / 4;
     for (int y = y0; y < y1; ++y)
@@ -439,6 +441,7 @@ void withCairo(BitmapData& dest, const Request& q) {
     // then taken off the destination here.
     const int w = area.x1 - area.x0, h = area.y1 - area.y0;
     SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) return;
     {
       ContextPtr cr(cairo_create(layer.get()));
       cairo_translate(cr.get(), -area.x0, -area.y0);
@@ -525,6 +528,8 @@ std::uint32_t colourPixel(double red, double green, double blue, double alpha) {
   static std::uint32_t lastPixel = 0;
   if (last[0] == red && last[1] == green && last[2] == blue && last[3] == alpha) return lastPixel;
   SurfacePtr one(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  // Not even a pixel to spare: nothing is painted in it, and it is asked again next time.
+  if (cairo_surface_status(one.get()) != CAIRO_STATUS_SUCCESS) return 0;
   {
     ContextPtr cr(cairo_create(one.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);

@@ -64,10 +64,11 @@ void Tilesheet::drawTiles(Graphics& graphics, const std::vector<double>& tileDat
 namespace {
 
 // The bitmap's pixels from (x0, y0) to (x1, y1), inside it, with red, green and blue and then alpha
-// multiplied; results are clamped to what a pixel can hold.
+// multiplied; results are clamped to what a pixel can hold. None when there is no memory for the copy.
 SurfacePtr tinted(const BitmapData& bitmap, int x0, int y0, int x1, int y1, double r, double g, double b,
                   double opacity) {
   SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+  if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   auto* dst = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(out.get()));
   const int dstStride = cairo_image_surface_get_stride(out.get()) / 4;
   cairo_surface_flush(bitmap.surface());
@@ -160,6 +161,10 @@ void TileRun::render(cairo_t* cr) const {
       if (!tint || !(want == tintOf)) {
         tint = tinted(*bitmap, x0, y0, x1, y1, red, green, blue, opacity);
         tintOf = want;
+      }
+      if (!tint) {
+        cairo_restore(cr);
+        continue;
       }
       cairo_set_source_surface(cr, tint.get(), x0 - tile.rect.x, y0 - tile.rect.y);
     } else {

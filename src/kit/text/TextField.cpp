@@ -184,10 +184,11 @@ TextField::Layout TextField::layout(cairo_t* cr) const {
 
 namespace {
 
-// Measures on a scratch target at 1:1.
+// Measures on a scratch target at 1:1; without the memory for one, there is no text to measure.
 template <typename F>
-auto measured(F&& f) {
+double measured(F&& f) {
   display::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return 0;
   display::ContextPtr cr(cairo_create(surface.get()));
   applyFontOptions(cr.get());
   return f(cr.get());

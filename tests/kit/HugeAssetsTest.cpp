@@ -1,0 +1,184 @@
+// Small files that decode to gigabytes, and pictures too large to hold: refused or cut down, never a crash.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "kit/backend/Audio.hpp"
+#include "kit/display/BitmapData.hpp"
+#include "kit/display/Sprite.hpp"
+#include "kit/display/Tilesheet.hpp"
+#include "kit/geom/ColorTransform.hpp"
+#include "support/PngFiles.hpp"
+#include "support/SoundFiles.hpp"
+#include "support/TempFolder.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVEL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+using kit::backend::decodeSound;
+using kit::backend::kMaxSoundSeconds;
+using kit::backend::Pcm;
+using kit::display::BitmapData;
+
+TEST(HugeAssets, SoundsLongerThanTheCeilingAreRefusedBeforeTheyAreConverted) {
+  // 8-bit mono at 1 kHz is a byte a frame, and each becomes 176.4 bytes of the mixing format.
+  const std::uint32_t longest = kMaxSoundSeconds * 1000;
+  struct {
+    const char* what;
+    testkit::WavShape shape;
+    std::uint32_t bytes;
+    bool loads;
+  } cases[] = {
+      // 2.3 GB once converted: the converter's sizes, kept in int, wrapped and it read past its buffer.
+      {"13,000,000 bytes at 1 kHz", {1000, 1, 8}, 13'000'000, false},
+      {"24 MB at 1 kHz", {1000, 1, 8}, 24'000'000, false},
+      // 83 minutes, 882 MB converted: it peaked at 3.5 GB.
+      {"5 MB at 1 kHz", {1000, 1, 8}, 5'000'000, false},
+      {"the longest sound there may be", {1000, 1, 8}, longest, true},
+      {"a frame longer", {1000, 1, 8}, longest + 1, false},
+      {"a frame longer in the mixing format, which needs no conversion",
+       {Pcm::kRate, Pcm::kChannels, 16},
+       (longest / 1000 * Pcm::kRate + 1) * Pcm::kChannels * 2,
+       false},
+  };
+  testkit::TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto pcm = decodeSound(folder.write("long.wav", testkit::silentWavBytes(c.shape, c.bytes)));
+    ASSERT_EQ(pcm != nullptr, c.loads);
+    if (!pcm) continue;
+    EXPECT_DOUBLE_EQ(pcm->lengthMs, kMaxSoundSeconds * 1000.0);
+    // Converted whole, in whole stereo frames (the resampler keeps back its last half second at 1 kHz).
+    EXPECT_EQ(pcm->samples.size() % Pcm::kChannels, 0u);
+    const double converted = double(pcm->samples.size()) / Pcm::kChannels;
+    EXPECT_LE(converted, double(kMaxSoundSeconds) * Pcm::kRate + 64);
+    EXPECT_GE(converted, double(kMaxSoundSeconds - 1) * Pcm::kRate);
+  }
+}
+
+TEST(HugeAssets, PicturesLargerThanTheCeilingAreRefusedFromTheirHeader) {
+  const int side = 4096;
+  static_assert(BitmapData::kMaxLoadedPixels == 4096 * 4096);
+  struct {
+    const char* what;
+    std::uint32_t width, height;
+    bool loads;
+  } cases[] = {
+      // 3 MB on disk; it took 4.2 GB while it was decoded and kept 2.1 GB.
+      {"23000 x 23000", 23000, 23000, false},
+      {"a column past the ceiling", side + 1, side, false},
+      {"a strip of as many pixels, wider than cairo allows", 40000, 1, false},
+      {"the largest picture there may be", side, side, true},
+      {"the size of the game's backgrounds", 200, 120, true},
+  };
+  testkit::TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto bitmap = BitmapData::load(folder.write("big.png", testkit::blackPngBytes(c.width, c.height)));
+    ASSERT_EQ(bitmap != nullptr, c.loads);
+    if (!bitmap) continue;
+    EXPECT_EQ(bitmap->width(), int(c.width));
+    EXPECT_EQ(bitmap->height(), int(c.height));
+    EXPECT_EQ(bitmap->getPixel32(int(c.width) - 1, int(c.height) - 1), 0xFF000000u);
+  }
+}
+
+TEST(HugeAssets, APictureLargerThanCairoAllowsKeepsAsMuchAsItCanHold) {
+  for (const auto& [w, h] : {std::pair{40000, 600}, std::pair{600, 40000}}) {
+    BitmapData canvas(w, h);
+    const int heldW = std::min(w, BitmapData::kMaxSide), heldH = std::min(h, BitmapData::kMaxSide);
+    ASSERT_EQ(canvas.width(), heldW);
+    ASSERT_EQ(canvas.height(), heldH);
+    EXPECT_EQ(canvas.getPixel32(heldW - 1, heldH - 1), 0xFFFFFFFFu);  // the default fill reached it
+    canvas.fillRect(canvas.rect(), 0xFF102030);
+    BitmapData dot(2, 2, true, 0xFF00FF00);
+    const kit::geom::Matrix at(4, 0, 0, 4, heldW - 8, heldH - 8);
+    canvas.draw(dot, &at);
+    EXPECT_EQ(canvas.getPixel32(heldW - 1, heldH - 1), 0xFF00FF00u);
+    EXPECT_EQ(canvas.getPixel32(0, 0), 0xFF102030u);
+  }
+}
+
+// Bytes of address space the process holds now.
+std::uint64_t addressSpace() {
+  unsigned long long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+  std::fclose(statm);
+  return pages * std::uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// Lets the process take only `more` bytes beyond what it holds, so the next large allocation fails.
+void allowOnly(std::uint64_t more) {
+  const rlim_t limit = addressSpace() + more;
+  const rlimit cap{limit, limit};
+  if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+}
+
+// Runs in a child process, whose memory is capped: every check that fails exits with its own code.
+[[noreturn, maybe_unused]] void paintWhenMemoryRunsOut(const std::string& picturePath) {
+  constexpr std::uint64_t MB = 1 << 20;
+  auto check = [](bool ok, int code) {
+    if (!ok) std::_Exit(code);
+  };
+  // Made while there is memory: 64 MB each.
+  auto big = std::make_shared<BitmapData>(4096, 4096, true, 0xFF808080);
+  BitmapData canvas(4096, 4096, true, 0xFF000000);
+
+  // Room to decode the picture but not to copy it into a bitmap of ours.
+  allowOnly(96 * MB);
+  check(BitmapData::load(picturePath) == nullptr, 10);
+
+  allowOnly(16 * MB);
+  // A canvas for a huge window: empty, and every paint into it is ignored.
+  BitmapData huge(20000, 20000);
+  check(huge.width() == 0 && huge.height() == 0, 11);
+  huge.fillRect({0, 0, 100, 100}, 0xFFFF0000);
+  huge.setPixel32(1, 1, 0xFFFF0000);
+  huge.copyPixels(*big, big->rect(), {0, 0});
+  huge.draw(*big);
+  check(huge.getPixel32(1, 1) == 0, 12);
+
+  // A tinted picture needs a recoloured copy, a subtracted one a layer of the canvas's size, a tinted
+  // tile a tinted copy of the tile: none can be made, so none is painted.
+  kit::geom::ColorTransform half;
+  half.redMultiplier = 0.5;
+  canvas.draw(*big, nullptr, &half);
+  check(canvas.getPixel32(10, 10) == 0xFF000000u, 13);
+  canvas.draw(*big, nullptr, nullptr, kit::display::BlendMode::SUBTRACT);
+  check(canvas.getPixel32(10, 10) == 0xFF000000u, 14);
+  kit::display::Sprite sprite;
+  kit::display::Tilesheet sheet(big);
+  sheet.addTileRect({0, 0, 4096, 4096});
+  sheet.drawTiles(*sprite.graphics, {0, 0, 0, 0.5, 0.5, 0.5}, false, kit::display::Tilesheet::TILE_RGB);
+  canvas.draw(sprite);
+  check(canvas.getPixel32(10, 10) == 0xFF000000u, 15);
+  std::_Exit(0);
+}
+
+TEST(HugeAssetsDeathTest, WhenMemoryRunsOutPicturesAreRefusedAndPaintsIntoThemIgnored) {
+#if defined(KORVEL_UNDER_ASAN)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap would allow";
+#else
+  testkit::TempFolder folder;
+  const std::string picture = folder.write("big.png", testkit::blackPngBytes(4096, 4096));
+  EXPECT_EXIT(paintWhenMemoryRunsOut(picture), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+}  // namespace
