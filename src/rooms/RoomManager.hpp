@@ -27,7 +27,7 @@ class RoomManager : public std::enable_shared_from_this<RoomManager> {
 
   // Plays the theme again when a playback of it has ended.
   virtual void musicRepeat(kit::events::Event& event);
-  // Sounds, music, font, the duel's pictures, then every room built and loaded in enumeration order.
+  // Sounds, music, font, the duel's pictures, then every room built and loaded, one after another.
   virtual void load();
   virtual void update(double dt);
   virtual void draw();
