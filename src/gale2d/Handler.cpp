@@ -131,7 +131,9 @@ std::int32_t Handler::get_intBgColor() const {
 
 void Handler::onEnterFrame(kit::events::Event&) {
   const std::int32_t t = kit::Lib::getTimer();
-  dt = double(t - _timer) * 0.001;
+  // The count wraps (at 2^31 as a signed number, 2^32 as the clock's own): the difference is taken modulo
+  // 2^32, where it is always right for a clock that never goes back.
+  dt = double(std::uint32_t(t) - std::uint32_t(_timer)) * 0.001;
   _timer = t;
   if (Gale::update) Gale::update(dt);
   if (!Gale::draw) return;

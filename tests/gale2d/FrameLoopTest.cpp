@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "gale2d/Gale.hpp"
@@ -35,6 +36,27 @@ TEST_F(FrameLoop, FirstFrameTimeIsTheWholeClockReadingThenTheGapBetweenFrames) {
   EXPECT_DOUBLE_EQ(dts[0], 1.234);
   EXPECT_DOUBLE_EQ(dts[1], 0.016);
   EXPECT_DOUBLE_EQ(dts[2], 0.0);
+}
+
+TEST_F(FrameLoop, FrameTimeStaysRightWhereTheMillisecondCountPassesTheSignedAndTheUnsignedLimit) {
+  struct Case {
+    std::uint32_t first;
+    double firstDt;
+  };
+  // Past 2^31 ms (24.8 days) the count read as a signed number turns negative; at 2^32 it starts over.
+  for (const Case c : {Case{0x7FFFFFF0u, 2147483.632}, Case{0xFFFFFFF0u, 4294967.280}}) {
+    SCOPED_TRACE(c.first);
+    std::vector<double> dts;
+    Gale::update = [&](double dt) { dts.push_back(dt); };
+    Gale::handler->_timer = 0;
+    h.input().setClock(c.first);
+    kit::Lib::step();
+    h.input().advanceClock(32);
+    kit::Lib::step();
+    ASSERT_EQ(dts.size(), 2u);
+    EXPECT_DOUBLE_EQ(dts[0], c.firstDt);
+    EXPECT_DOUBLE_EQ(dts[1], 0.032);
+  }
 }
 
 TEST_F(FrameLoop, FrameTimeIsKeptWithoutAnUpdateCallback) {
