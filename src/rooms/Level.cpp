@@ -164,6 +164,13 @@ void Level::reset() {
   for (std::int32_t i = 0; i < 5; ++i) dealColumn(i, false);
 }
 
+void Level::dropResult() {
+  show_box = false;
+  show_bad_box = false;
+  final_counter = 0;
+  final_alarm->set(-1);
+}
+
 void Level::cardAtack() {
   alarm->action = [this] { strike(); };
   alarm->set(120);

@@ -106,7 +106,10 @@ void RoomManager::mouse(double x, double y, const std::string& button) {
 
 void RoomManager::changeRoom(const std::string& name) {
   if (const auto value = roomFromName(name)) level = *value;
-  if (game) game->reset();
+  if (game) {
+    game->reset();
+    game->dropResult();
+  }
 }
 
 void RoomManager::setRoom(const std::string& name) {
