@@ -119,4 +119,33 @@ TEST(Packing, ColourAndSignHelpers) {
   EXPECT_EQ(hd.get_intBgColor(), 0x010203);
 }
 
+TEST(Packing, ComponentsOutOfRangeOrNotANumberPackAsTheLimitedColour) {
+  testkit::Harness h;
+  h.boot([] { Gale::init(); });
+  auto& hd = *Gale::handler;
+  const double nan = std::nan("");
+  struct Case {
+    gale2d::Color color;
+    std::int32_t packed;
+  };
+  // Records changed in place can hold anything; packing limits each component to 0..255, NaN to 0.
+  for (const Case& c : {Case{{nan, 255, 0, 255}, 0x00FF00}, Case{{300, -5, 1e10, 255}, 0xFF00FF},
+                        Case{{-1e12, 127.9, 255.5, 255}, 0x007FFF}, Case{{nan, nan, nan, nan}, 0}}) {
+    hd.color = std::make_shared<gale2d::Color>(c.color);
+    hd.bgColor = std::make_shared<gale2d::Color>(c.color);
+    EXPECT_EQ(hd.get_intColor(), c.packed) << c.color.r << " " << c.color.g << " " << c.color.b;
+    EXPECT_EQ(hd.get_intBgColor(), c.packed) << c.color.r << " " << c.color.g << " " << c.color.b;
+  }
+
+  // And through painting: a NaN drawing colour and a NaN background paint as if the component were 0.
+  Gale::graphics->setBackgroundColor(nan, 0, 255);
+  Gale::draw = [nan] {
+    Gale::graphics->setColor(nan, 255, 0);
+    Gale::graphics->rectangle("fill", 10, 10, 20, 20);
+  };
+  h.frames(1);
+  EXPECT_EQ(h.canvasPixel(15, 15), 0xFF00FF00u);
+  EXPECT_EQ(h.canvasPixel(50, 50), 0xFF0000FFu);
+}
+
 }  // namespace
