@@ -294,6 +294,50 @@ TEST_F(GraphicsModule, LinesJoinTheirPointsAndAnEmptyListOnlyComplains) {
   EXPECT_EQ(h.traceMessages().size(), 1u);
 }
 
+TEST_F(GraphicsModule, PolygonAndLineOutlinesAreOnePathJoinedAtEveryCornerAsARectanglesIs) {
+  struct Case {
+    double width, alpha, corner;
+  };
+  // Wide, every corner must be joined; thin and translucent, no vertex may be painted twice.
+  for (const Case& c : {Case{10, 255, 100}, Case{1, 128, 100.5}, Case{3, 100, 100.25}}) {
+    SCOPED_TRACE(c.width);
+    g->setColor(255, 255, 255, c.alpha);
+    g->setLineWidth(c.width);
+    const double far = c.corner + 60;
+    // The pixels around the square, to be compared with the rectangle's.
+    const auto around = [this] {
+      std::vector<std::uint32_t> out;
+      for (int y = 80; y < 180; ++y)
+        for (int x = 80; x < 180; ++x) out.push_back(h.canvasPixel(x, y));
+      return out;
+    };
+    blank();
+    g->rectangle("line", c.corner, c.corner, 60, 60);
+    const auto rectangle = around();
+
+    blank();
+    g->polygon("line", {{c.corner, c.corner}, {far, c.corner}, {far, far}, {c.corner, far}});
+    EXPECT_TRUE(around() == rectangle) << "polygon";
+
+    // The list form of line, around the same square back to its start, is the same outline.
+    blank();
+    std::vector<double> path = {c.corner, c.corner, far, c.corner, far, far, c.corner, far};
+    path.insert(path.end(), {c.corner, c.corner});
+    g->line(path);
+    EXPECT_TRUE(around() == rectangle) << "line";
+  }
+
+  // An open line is joined at its inner corner only: its ends are cut square.
+  g->setColor(255, 255, 255);
+  g->setLineWidth(10);
+  blank();
+  std::vector<double> open = {300, 100, 400, 100, 400, 200};
+  g->line(open);
+  EXPECT_EQ(h.canvasPixel(402, 97), WHITE) << "the outer corner is filled by the join";
+  EXPECT_EQ(h.canvasPixel(297, 100), BLACK);
+  EXPECT_EQ(h.canvasPixel(400, 202), BLACK);
+}
+
 TEST_F(GraphicsModule, ArcPrintfAnEmptyPolygonAndDrawWithoutADrawablePaintNothing) {
   g->rectangle("fill", 300, 300, 4, 4);
   blank();

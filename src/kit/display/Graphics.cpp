@@ -84,16 +84,24 @@ void Graphics::render(cairo_t* cr) const {
     }
     polygons.clear();
   };
-  auto strokeSegment = [&](double x0, double y0, double x1, double y1) {
-    if (!line || line->second <= 0) return;
-    cairo_save(cr);
-    cairo_new_path(cr);
-    setSource(cr, line->first);
-    cairo_set_line_width(cr, line->second);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+  // Connected pen moves under one line style are stroked as one path, so that their corners are joined
+  // and a translucent line paints each point once. A path that ends where it began is closed.
+  std::vector<std::pair<double, double>> stroke;
+  auto strokePath = [&] {
+    if (stroke.size() >= 2 && line && line->second > 0) {
+      cairo_save(cr);
+      cairo_new_path(cr);
+      setSource(cr, line->first);
+      cairo_set_line_width(cr, line->second);
+      const bool closed = stroke.size() > 2 && stroke.front() == stroke.back();
+      cairo_move_to(cr, stroke[0].first, stroke[0].second);
+      for (std::size_t i = 1; i + (closed ? 1 : 0) < stroke.size(); ++i)
+        cairo_line_to(cr, stroke[i].first, stroke[i].second);
+      if (closed) cairo_close_path(cr);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+    stroke.clear();
   };
   auto shape = [&](auto&& addPath) {
     if (fill) {
@@ -119,6 +127,7 @@ void Graphics::render(cairo_t* cr) const {
     std::visit(
         [&](const auto& c) {
           using T = std::decay_t<decltype(c)>;
+          if constexpr (!std::is_same_v<T, LineTo>) strokePath();
           if constexpr (std::is_same_v<T, LineStyle>) {
             line.emplace(paintOf(c.color, c.alpha), c.thickness);
           } else if constexpr (std::is_same_v<T, BeginFill>) {
@@ -145,7 +154,10 @@ void Graphics::render(cairo_t* cr) const {
             penX = c.x;
             penY = c.y;
           } else if constexpr (std::is_same_v<T, LineTo>) {
-            strokeSegment(penX, penY, c.x, c.y);
+            if (line && line->second > 0) {
+              if (stroke.empty()) stroke.emplace_back(penX, penY);
+              stroke.emplace_back(c.x, c.y);
+            }
             if (fill) {
               if (polygons.empty()) polygons.push_back({{penX, penY}});
               polygons.back().emplace_back(c.x, c.y);
@@ -158,6 +170,7 @@ void Graphics::render(cairo_t* cr) const {
         },
         command);
   }
+  strokePath();
   fillPath();
   cairo_restore(cr);
 }
