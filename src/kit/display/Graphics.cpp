@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kit/display/BitmapDataPaint.hpp"
+#include "kit/display/ClipGeometry.hpp"
 #include "kit/display/Tilesheet.hpp"
 
 namespace kit::display {
@@ -35,6 +36,31 @@ Paint paintOf(std::uint32_t rgb, double alpha) {
 }
 
 void setSource(cairo_t* cr, const Paint& p) { cairo_set_source_rgba(cr, p.r, p.g, p.b, p.a); }
+
+// What geometry is cut to before cairo sees it: what can show, with room for an outline of this width
+// and its mitred corners.
+clip::Box reachFor(cairo_t* cr, double lineWidth) {
+  return clip::reach(cr, clip::kMargin + 8 * lineWidth * clip::deviceScale(cr));
+}
+
+void addPath(cairo_t* cr, const std::vector<clip::Point>& points, bool closed) {
+  if (points.size() < 2) return;
+  cairo_move_to(cr, points[0].x, points[0].y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+  if (closed) cairo_close_path(cr);
+}
+
+// Cairo's own flattening tolerance, in device pixels.
+constexpr double kTolerance = 0.1;
+
+// A rectangle reaching out of the box, cut to it; one inside it, untouched.
+template <typename R>
+R cutRect(const R& r, const clip::Box& box) {
+  if (box.holds({r.x, r.y}) && box.holds({r.x + r.w, r.y + r.h})) return r;
+  const double x0 = std::clamp(r.x, box.x0, box.x1), y0 = std::clamp(r.y, box.y0, box.y1);
+  const double x1 = std::clamp(r.x + r.w, box.x0, box.x1), y1 = std::clamp(r.y + r.h, box.y0, box.y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
@@ -65,7 +91,7 @@ void Graphics::render(cairo_t* cr) const {
   std::optional<Paint> fill;
   std::optional<std::pair<Paint, double>> line;
   // Pen moves under a fill build polygons, filled together when the fill ends.
-  std::vector<std::vector<std::pair<double, double>>> polygons;
+  std::vector<std::vector<clip::Point>> polygons;
   double penX = 0, penY = 0;
   // Where the layer could be painted directly; asked for once, at the first shape that could use it.
   std::optional<std::optional<paint::PixelTarget>> target;
@@ -73,11 +99,9 @@ void Graphics::render(cairo_t* cr) const {
   auto fillPath = [&] {
     if (fill && !polygons.empty()) {
       cairo_new_path(cr);
+      const clip::Box box = reachFor(cr, 0);
       for (const auto& poly : polygons) {
-        if (poly.size() < 2) continue;
-        cairo_move_to(cr, poly[0].first, poly[0].second);
-        for (std::size_t i = 1; i < poly.size(); ++i) cairo_line_to(cr, poly[i].first, poly[i].second);
-        cairo_close_path(cr);
+        if (poly.size() >= 2) addPath(cr, clip::polygon(poly, box), true);
       }
       setSource(cr, *fill);
       cairo_fill(cr);
@@ -86,28 +110,31 @@ void Graphics::render(cairo_t* cr) const {
   };
   // Connected pen moves under one line style are stroked as one path, so that their corners are joined
   // and a translucent line paints each point once. A path that ends where it began is closed.
-  std::vector<std::pair<double, double>> stroke;
+  std::vector<clip::Point> stroke;
   auto strokePath = [&] {
     if (stroke.size() >= 2 && line && line->second > 0) {
       cairo_save(cr);
       cairo_new_path(cr);
       setSource(cr, line->first);
       cairo_set_line_width(cr, line->second);
-      const bool closed = stroke.size() > 2 && stroke.front() == stroke.back();
-      cairo_move_to(cr, stroke[0].first, stroke[0].second);
-      for (std::size_t i = 1; i + (closed ? 1 : 0) < stroke.size(); ++i)
-        cairo_line_to(cr, stroke[i].first, stroke[i].second);
-      if (closed) cairo_close_path(cr);
+      const clip::Box box = reachFor(cr, line->second);
+      if (stroke.size() > 2 && stroke.front() == stroke.back()) {
+        stroke.pop_back();
+        addPath(cr, clip::polygon(stroke, box), true);
+      } else {
+        addPath(cr, clip::polyline(stroke, box), false);
+      }
       cairo_stroke(cr);
       cairo_restore(cr);
     }
     stroke.clear();
   };
-  auto shape = [&](auto&& addPath) {
+  // `addShape` gets the box its path is cut to, and whether the path is to be stroked.
+  auto shape = [&](auto&& addShape) {
     if (fill) {
       cairo_save(cr);
       cairo_new_path(cr);
-      addPath();
+      addShape(reachFor(cr, 0), false);
       setSource(cr, *fill);
       cairo_fill(cr);
       cairo_restore(cr);
@@ -115,7 +142,7 @@ void Graphics::render(cairo_t* cr) const {
     if (line && line->second > 0) {
       cairo_save(cr);
       cairo_new_path(cr);
-      addPath();
+      addShape(reachFor(cr, line->second), true);
       setSource(cr, line->first);
       cairo_set_line_width(cr, line->second);
       cairo_stroke(cr);
@@ -140,14 +167,27 @@ void Graphics::render(cairo_t* cr) const {
             // A filled rectangle on whole pixels, as the fade cover is, is filled pixel by pixel.
             if (fill && !(line && line->second > 0)) {
               if (!target) target = paint::pixelTarget(cr);
-              if (*target && paint::fillRectangle(**target, c.x, c.y, c.w, c.h, fill->r, fill->g, fill->b, fill->a))
+              const Rect r = cutRect(c, reachFor(cr, 0));
+              if (*target &&
+                  paint::fillRectangle(**target, r.x, r.y, r.w, r.h, fill->r, fill->g, fill->b, fill->a))
                 return;
             }
-            shape([&] { cairo_rectangle(cr, c.x, c.y, c.w, c.h); });
+            shape([&](const clip::Box& box, bool) {
+              const Rect r = cutRect(c, box);
+              cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            });
           } else if constexpr (std::is_same_v<T, Circle>) {
-            shape([&] {
-              cairo_new_sub_path(cr);
-              cairo_arc(cr, c.x, c.y, c.r, 0, 2 * std::numbers::pi);
+            shape([&](const clip::Box& box, bool stroking) {
+              if (!(c.r > 0) || (c.x - c.r >= box.x0 && c.x + c.r <= box.x1 && c.y - c.r >= box.y0 &&
+                                 c.y + c.r <= box.y1)) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, c.x, c.y, c.r, 0, 2 * std::numbers::pi);
+                return;
+              }
+              // A circle reaching far out is flattened here, only where it can show.
+              const double tolerance = kTolerance / clip::deviceScale(cr);
+              if (!stroking) return addPath(cr, clip::disc(c.x, c.y, c.r, box, tolerance), true);
+              for (const auto& arc : clip::arcs(c.x, c.y, c.r, box, tolerance)) addPath(cr, arc, false);
             });
           } else if constexpr (std::is_same_v<T, MoveTo>) {
             if (fill) polygons.push_back({{c.x, c.y}});
@@ -155,12 +195,12 @@ void Graphics::render(cairo_t* cr) const {
             penY = c.y;
           } else if constexpr (std::is_same_v<T, LineTo>) {
             if (line && line->second > 0) {
-              if (stroke.empty()) stroke.emplace_back(penX, penY);
-              stroke.emplace_back(c.x, c.y);
+              if (stroke.empty()) stroke.push_back({penX, penY});
+              stroke.push_back({c.x, c.y});
             }
             if (fill) {
               if (polygons.empty()) polygons.push_back({{penX, penY}});
-              polygons.back().emplace_back(c.x, c.y);
+              polygons.back().push_back({c.x, c.y});
             }
             penX = c.x;
             penY = c.y;
