@@ -1,6 +1,8 @@
 // Handler construction, the colour helpers and the frame loop.
 #include "gale2d/Handler.hpp"
 
+#include <cmath>
+
 #include "gale2d/Gale.hpp"
 #include "gale2d/utils/Cursor.hpp"
 #include "gale2d/utils/GaleAudio.hpp"
@@ -121,17 +123,30 @@ std::int32_t Handler::sign(double x) const {
   return 1;
 }
 
+namespace {
+
+// A component's integer part once limited to 0..255 as setColor limits it. A record changed in place
+// can hold anything, and a NaN, which the limit lets through, would have no integer part at all: it is 0.
+std::int32_t wholeComponent(double v) {
+  if (std::isnan(v)) return 0;
+  return std::int32_t(Gale::clamp(v, 0, 255));
+}
+
+}  // namespace
+
 std::int32_t Handler::get_intColor() const {
-  return rgb(std::int32_t(color->r), std::int32_t(color->g), std::int32_t(color->b));
+  return rgb(wholeComponent(color->r), wholeComponent(color->g), wholeComponent(color->b));
 }
 
 std::int32_t Handler::get_intBgColor() const {
-  return rgb(std::int32_t(bgColor->r), std::int32_t(bgColor->g), std::int32_t(bgColor->b));
+  return rgb(wholeComponent(bgColor->r), wholeComponent(bgColor->g), wholeComponent(bgColor->b));
 }
 
 void Handler::onEnterFrame(kit::events::Event&) {
   const std::int32_t t = kit::Lib::getTimer();
-  dt = double(t - _timer) * 0.001;
+  // The count wraps (at 2^31 as a signed number, 2^32 as the clock's own): the difference is taken modulo
+  // 2^32, where it is always right for a clock that never goes back.
+  dt = double(std::uint32_t(t) - std::uint32_t(_timer)) * 0.001;
   _timer = t;
   if (Gale::update) Gale::update(dt);
   if (!Gale::draw) return;

@@ -28,11 +28,23 @@ bool beats(const std::string& a, const std::string& b) {
          (a == "Dirt" && b == "Water");
 }
 
+// The board: five columns, each with a slot of the player's above a slot of the opponent's, and a hand
+// card below them.
+constexpr std::int32_t columns = 5;
+// Where column i's slots start: 68 wide, 4 apart.
+double slotX(std::int32_t column) { return 220.0 + 72 * column; }
+// The tops of the player's row of slots and of the opponent's.
+constexpr double playerRowY = 76, opponentRowY = 168;
+// Where hand card i starts, and the top of the hand.
+double handX(std::int32_t column) { return 52.0 + 140 * column; }
+constexpr double handY = 296;
+
 // The pointer boxes over the player's slots in which a selected card shows its preview.
 struct Box {
   double x1, x2;
 };
-constexpr std::array<Box, 5> previewBoxes = {{{225, 282}, {300, 355}, {370, 426}, {440, 500}, {510, 570}}};
+constexpr std::array<Box, columns> previewBoxes = {
+    {{225, 282}, {300, 355}, {370, 426}, {440, 500}, {510, 570}}};
 
 constexpr std::int32_t fullHealth = 45;
 constexpr std::int32_t fullSpecial = 7;
@@ -126,18 +138,18 @@ void Level::dealColumn(std::int32_t i, bool append) {
     }
   };
   // Draws happen one by one, in a fixed order, so a seeded source replays the same deal.
-  auto card = std::make_shared<level::Card>(52.0 + 140 * i, 296);
+  auto card = std::make_shared<level::Card>(handX(i), handY);
   const std::int32_t cardType = randomIndex(5);
   const std::int32_t cardElement = randomIndex(4);
   card->load(manager, cardType, cardElement);
   put(cards, card);
 
-  auto mine = std::make_shared<level::CardSlot>(220.0 + 72 * i, 76);
+  auto mine = std::make_shared<level::CardSlot>(slotX(i), playerRowY);
   mine->load(manager, i, randomIndex(4));
   mine->empty = true;
   put(my_cards, mine);
 
-  auto theirs = std::make_shared<level::CardSlot>(220.0 + 72 * i, 168);
+  auto theirs = std::make_shared<level::CardSlot>(slotX(i), opponentRowY);
   const std::int32_t enemyType = randomIndex(5);
   const std::int32_t enemyElement = randomIndex(4);
   theirs->load(manager, enemyType, enemyElement);
@@ -146,7 +158,7 @@ void Level::dealColumn(std::int32_t i, bool append) {
 }
 
 void Level::setRandomCards() {
-  for (std::int32_t i = 0; i < 5; ++i) dealColumn(i, true);
+  for (std::int32_t i = 0; i < columns; ++i) dealColumn(i, true);
 }
 
 void Level::reset() {
@@ -161,7 +173,14 @@ void Level::reset() {
   special_healthbar->variable = 0;
   enemy_healthbar->variable = fullHealth;
   my_healthbar->variable = fullHealth;
-  for (std::int32_t i = 0; i < 5; ++i) dealColumn(i, false);
+  for (std::int32_t i = 0; i < columns; ++i) dealColumn(i, false);
+}
+
+void Level::dropResult() {
+  show_box = false;
+  show_bad_box = false;
+  final_counter = 0;
+  final_alarm->set(-1);
 }
 
 void Level::cardAtack() {
@@ -208,24 +227,24 @@ void Level::draw() {
   water_button->draw();
   light_button->draw();
   grass_button->draw();
-  for (std::size_t i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < std::size_t(columns); ++i) {
     cards[i]->draw();
     my_cards[i]->draw();
     enemy_cards[i]->draw();
   }
   if (move_card && m_card->stop) {
     Graphics::setAlpha(125);
-    for (std::int32_t i = 0; i < 5; ++i) {
+    for (std::int32_t i = 0; i < columns; ++i) {
       const Box& box = previewBoxes[std::size_t(i)];
       if (!mInBox(box.x1, 81, box.x2, 160)) continue;
-      const double x = 220.0 + 72 * i;
+      const double x = slotX(i);
       if (my_cards[std::size_t(i)]->empty) {
-        Graphics::drawTile(level::Tilesets::getTileset(), move_card->sprite, x, 76, 2, 2);
+        Graphics::drawTile(level::Tilesets::getTileset(), move_card->sprite, x, playerRowY, 2, 2);
       }
       if (elemIf(i)) {
-        Graphics::drawScale(level::Tilesets::getDouble(), x, 76, 2);
+        Graphics::drawScale(level::Tilesets::getDouble(), x, playerRowY, 2);
       } else if (elemIfNeg(i)) {
-        Graphics::drawScale(level::Tilesets::getDouble(), x, 168, 2);
+        Graphics::drawScale(level::Tilesets::getDouble(), x, opponentRowY, 2);
       }
     }
     Graphics::setAlpha(255);
@@ -258,7 +277,7 @@ void Level::keyboard(const std::string& /*key*/, bool /*isrepeat*/) {}
 
 void Level::mouse(double x, double y, const std::string& button) {
   if (show_box) return;
-  for (std::size_t i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < std::size_t(columns); ++i) {
     cards[i]->mouse(x, y, button);
     my_cards[i]->mouse(x, y, button);
   }
@@ -269,8 +288,8 @@ void Level::mouse(double x, double y, const std::string& button) {
 }
 
 void Level::setRandomEnemyCard() {
-  for (std::int32_t i = 0; i < 5; ++i) {
-    auto slot = std::make_shared<level::CardSlot>(220.0 + 72 * i, 168);
+  for (std::int32_t i = 0; i < columns; ++i) {
+    auto slot = std::make_shared<level::CardSlot>(slotX(i), opponentRowY);
     const std::int32_t type = randomIndex(5);
     const std::int32_t element = randomIndex(4);
     slot->load(manager, type, element);
@@ -282,12 +301,12 @@ void Level::setRandomEnemyCard() {
 
 void Level::setRandomCard() {
   std::vector<std::int32_t> open;
-  for (std::int32_t i = 0; i < 5; ++i) {
+  for (std::int32_t i = 0; i < columns; ++i) {
     if (enemy_cards[std::size_t(i)]->empty) open.push_back(i);
   }
   if (!open.empty()) {
     const std::int32_t c = choose(open);
-    auto slot = std::make_shared<level::CardSlot>(220.0 + 72 * c, 168);
+    auto slot = std::make_shared<level::CardSlot>(slotX(c), opponentRowY);
     if (ultimate) {
       // The seventh opponent always answers with a strong card of the element that beats the column.
       const std::int32_t type = 2 + randomIndex(3);
@@ -363,7 +382,7 @@ void Level::applyElements(std::int32_t i) {
 }
 
 void Level::checkElements() {
-  for (std::int32_t i = 0; i < 5; ++i) applyElements(i);
+  for (std::int32_t i = 0; i < columns; ++i) applyElements(i);
 }
 
 void Level::gotoRoom(std::optional<Battles> battle) {
@@ -380,7 +399,7 @@ void Level::checkAllCards() {
   for (const auto& slot : my_cards) {
     if (!slot->empty) ++filled;
   }
-  if (filled == 5) cardAtack();
+  if (filled == columns) cardAtack();
 }
 
 void Level::clearCards() {

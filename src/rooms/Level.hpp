@@ -42,6 +42,9 @@ class Level : public Room {
   void update(double dt) override;
   // A fresh duel: new hand, ten empty slots, full health bars, empty special bar.
   void reset();
+  // Takes down any result box and drops its pending step, so that a duel begun after a room switch is
+  // played out and not decided by a box a late click started in the last one.
+  void dropResult();
   // Starts a strike round: the first column strikes 120 alarm steps from now.
   void cardAtack();
   void draw() override;

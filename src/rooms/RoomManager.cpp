@@ -1,6 +1,8 @@
 // Room dispatch, the fade through black between rooms, and the endless music theme.
 #include "rooms/RoomManager.hpp"
 
+#include <array>
+
 #include "Main.hpp"
 #include "gale2d/Gale.hpp"
 #include "gale2d/utils/GaleGraphics.hpp"
@@ -14,6 +16,21 @@
 #include "utils/Timer.hpp"
 
 namespace rooms {
+
+namespace {
+
+// The order the rooms are built and loaded in: the enumeration's, except that the credits come before
+// the ending.
+constexpr std::array<Rooms, 23> loadOrder = {
+    Rooms::menu,          Rooms::game,    Rooms::begin,         Rooms::begin1,
+    Rooms::registration,  Rooms::battle1, Rooms::battle1_final, Rooms::battle2,
+    Rooms::battle2_final, Rooms::battle3, Rooms::battle3_final, Rooms::battle4,
+    Rooms::battle4_final, Rooms::battle5, Rooms::battle5_final, Rooms::battle6,
+    Rooms::battle6_final, Rooms::battle7, Rooms::battle7_final, Rooms::logo,
+    Rooms::mylogo,        Rooms::credits, Rooms::end,
+};
+
+}  // namespace
 
 void RoomManager::musicRepeat(kit::events::Event& /*event*/) { playTheme(); }
 
@@ -49,7 +66,7 @@ void RoomManager::load() {
   level::Tilesets::load();
 
   level = Rooms::logo;
-  for (Rooms value : allRooms) {
+  for (Rooms value : loadOrder) {
     auto room = newRoom(value);
     if (!room) continue;
     roomMap[value] = room;
@@ -89,7 +106,10 @@ void RoomManager::mouse(double x, double y, const std::string& button) {
 
 void RoomManager::changeRoom(const std::string& name) {
   if (const auto value = roomFromName(name)) level = *value;
-  if (game) game->reset();
+  if (game) {
+    game->reset();
+    game->dropResult();
+  }
 }
 
 void RoomManager::setRoom(const std::string& name) {

@@ -27,13 +27,14 @@ class RoomManager : public std::enable_shared_from_this<RoomManager> {
 
   // Plays the theme again when a playback of it has ended.
   virtual void musicRepeat(kit::events::Event& event);
-  // Sounds, music, font, the duel's pictures, then every room built and loaded in enumeration order.
+  // Sounds, music, font, the duel's pictures, then every room built and loaded, one after another.
   virtual void load();
   virtual void update(double dt);
   virtual void draw();
   virtual void keyboard(const std::string& key, bool isrepeat);
   virtual void mouse(double x, double y, const std::string& button);
-  // Makes the named room current at once (a name of no room keeps the current one), then resets the duel.
+  // Makes the named room current at once (a name of no room keeps the current one), then resets the duel
+  // and takes down any result box it has.
   virtual void changeRoom(const std::string& name);
   // Fades to black, switches to the named room at full cover and fades back in.
   virtual void setRoom(const std::string& name);

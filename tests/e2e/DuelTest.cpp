@@ -195,6 +195,48 @@ TEST_F(DuelEndToEnd, AWonDuelShowsTheWinBoxThenItsPostDuelSceneAndALostOneIsDeal
   EXPECT_GE(soundsOf("theme"), 1);
 }
 
+TEST_F(DuelEndToEnd, ACardPlacedDuringTheFadeAfterAWinLeavesTheNextDuelToBePlayed) {
+  boot(1);
+  enterDuel("battle1_final");
+  ASSERT_TRUE(playToABox(Aim::Win));
+  ASSERT_TRUE(duel().show_box);
+  while (duel().show_box) frame();
+  ASSERT_TRUE(fading());
+
+  // The player goes on clicking while the screen darkens: the card lands before the switch, the opponent
+  // answers and the check, finding its bar still down, puts the win box up again.
+  ASSERT_TRUE(placeOne(Aim::Win));
+  bool boxAgain = false;
+  while (m->level == Rooms::game) {
+    frame();
+    boxAgain = boxAgain || duel().show_box;
+  }
+  ASSERT_TRUE(boxAgain) << "the late card should have landed before the switch";
+  EXPECT_EQ(m->level, Rooms::battle1_final);
+  runFade();
+
+  // The next duel opens clear and takes presses; nothing moves on until it is won.
+  enterDuel("battle2_final");
+  frame();
+  EXPECT_FALSE(duel().show_box);
+  EXPECT_EQ(duel().final_alarm->alarm, -1);
+  expectBoardAndBars();
+  h.input().click(52 + 140 * 2 + 68, 388);
+  frame();
+  EXPECT_EQ(duel().move_card, duel().cards[2]);
+  for (int f = 0; f < 200; ++f) frame();
+  EXPECT_EQ(m->roomToChange, "game");
+  EXPECT_FALSE(fading());
+
+  ASSERT_TRUE(playToABox(Aim::Win));
+  ASSERT_TRUE(duel().show_box);
+  EXPECT_LE(duel().enemy_healthbar->variable, 0);
+  while (duel().show_box) frame();
+  EXPECT_EQ(m->roomToChange, "battle2_final");
+  runFade();
+  EXPECT_EQ(m->level, Rooms::battle2_final);
+}
+
 TEST_F(DuelEndToEnd, ALostSeventhDuelGoesOnToItsPostDuelScene) {
   boot(7);
   enterDuel("battle7_final");

@@ -136,13 +136,15 @@ TEST_F(Filesystem, ReadingAPipeOrADeviceFailsWithoutWaiting) {
   }
 }
 
-TEST_F(Filesystem, AFailedDirectoryLevelIsNamedInTheError) {
+TEST_F(Filesystem, OnlyMissingLevelsAreCreatedAndTheOneThatFailsIsNamed) {
   put(at("file"), "x");
+  // A level that exists, even as a file, is left alone: nothing is missing, so nothing fails.
+  EXPECT_TRUE(files.createDirectory(at("file")));
   try {
     files.createDirectory(at("file/sub/deeper"));
     FAIL() << "no error";
   } catch (const std::system_error& e) {
-    const std::string expected = "Could not create directory:" + at("file");
+    const std::string expected = "Could not create directory:" + at("file/sub") + ":";
     EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
   }
   EXPECT_FALSE(fs::exists(root / "file/sub"));

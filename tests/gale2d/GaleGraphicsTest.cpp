@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -294,6 +295,50 @@ TEST_F(GraphicsModule, LinesJoinTheirPointsAndAnEmptyListOnlyComplains) {
   EXPECT_EQ(h.traceMessages().size(), 1u);
 }
 
+TEST_F(GraphicsModule, PolygonAndLineOutlinesAreOnePathJoinedAtEveryCornerAsARectanglesIs) {
+  struct Case {
+    double width, alpha, corner;
+  };
+  // Wide, every corner must be joined; thin and translucent, no vertex may be painted twice.
+  for (const Case& c : {Case{10, 255, 100}, Case{1, 128, 100.5}, Case{3, 100, 100.25}}) {
+    SCOPED_TRACE(c.width);
+    g->setColor(255, 255, 255, c.alpha);
+    g->setLineWidth(c.width);
+    const double far = c.corner + 60;
+    // The pixels around the square, to be compared with the rectangle's.
+    const auto around = [this] {
+      std::vector<std::uint32_t> out;
+      for (int y = 80; y < 180; ++y)
+        for (int x = 80; x < 180; ++x) out.push_back(h.canvasPixel(x, y));
+      return out;
+    };
+    blank();
+    g->rectangle("line", c.corner, c.corner, 60, 60);
+    const auto rectangle = around();
+
+    blank();
+    g->polygon("line", {{c.corner, c.corner}, {far, c.corner}, {far, far}, {c.corner, far}});
+    EXPECT_TRUE(around() == rectangle) << "polygon";
+
+    // The list form of line, around the same square back to its start, is the same outline.
+    blank();
+    std::vector<double> path = {c.corner, c.corner, far, c.corner, far, far, c.corner, far};
+    path.insert(path.end(), {c.corner, c.corner});
+    g->line(path);
+    EXPECT_TRUE(around() == rectangle) << "line";
+  }
+
+  // An open line is joined at its inner corner only: its ends are cut square.
+  g->setColor(255, 255, 255);
+  g->setLineWidth(10);
+  blank();
+  std::vector<double> open = {300, 100, 400, 100, 400, 200};
+  g->line(open);
+  EXPECT_EQ(h.canvasPixel(402, 97), WHITE) << "the outer corner is filled by the join";
+  EXPECT_EQ(h.canvasPixel(297, 100), BLACK);
+  EXPECT_EQ(h.canvasPixel(400, 202), BLACK);
+}
+
 TEST_F(GraphicsModule, ArcPrintfAnEmptyPolygonAndDrawWithoutADrawablePaintNothing) {
   g->rectangle("fill", 300, 300, 4, 4);
   blank();
@@ -308,6 +353,67 @@ TEST_F(GraphicsModule, ArcPrintfAnEmptyPolygonAndDrawWithoutADrawablePaintNothin
   EXPECT_EQ(g->_textField->x, 10);
   EXPECT_EQ(g->_textField->scaleX, 2);
   EXPECT_EQ(g->_textFormat.align, kit::text::TextFormatAlign::RIGHT);
+}
+
+TEST_F(GraphicsModule, ShapesFarBeyondTheCanvasPaintWhatTheirArithmeticSays) {
+  struct Case {
+    const char* what;
+    std::function<void()> paint;
+    std::vector<std::pair<int, int>> inked, clear;
+  };
+  const double huge = 3e7;
+  const std::vector<Case> cases = {
+      {"fill from (100, 100)",
+       [&] { g->rectangle("fill", 100, 100, huge, huge); },
+       {{100, 100}, {799, 479}, {100, 479}, {799, 100}},
+       {{99, 99}, {99, 300}, {300, 99}}},
+      {"fill up to (50, 50)",
+       [&] { g->rectangle("fill", -huge, -huge, huge + 50, huge + 50); },
+       {{0, 0}, {49, 49}, {0, 49}},
+       {{50, 50}, {50, 0}, {0, 50}, {400, 240}}},
+      {"outline from (100, 100)",
+       [&] { g->rectangle("line", 100, 100, huge, huge); },
+       {{400, 99}, {400, 100}, {99, 400}, {100, 400}},
+       {{400, 102}, {102, 400}, {400, 400}, {98, 98}}},
+      {"triangle from (100, 100)",
+       [&] {
+         g->polygon("fill", {{100, 100}, {huge, 100}, {100, huge}});
+       },
+       {{100, 100}, {799, 479}, {400, 240}},
+       {{99, 400}, {400, 99}}},
+      {"outlined triangle",
+       [&] {
+         g->polygon("line", {{100, 100}, {huge, 100}, {100, huge}});
+       },
+       {{400, 99}, {400, 100}, {99, 400}},
+       {{400, 400}, {400, 102}}},
+      {"line to far away",
+       [&] { g->line(100, 240, huge, 240); },
+       {{100, 240}, {799, 240}},
+       {{99, 240}, {400, 243}}},
+      // Curves are flattened to within a tenth of a pixel, so the pixels their edges cross are not probed.
+      {"disc from x = 100",
+       [&] { g->circle("fill", 100 + huge, 240, huge); },
+       {{101, 240}, {101, 0}, {101, 479}, {799, 0}},
+       {{98, 240}, {98, 0}, {98, 479}}},
+      {"circle through x = 100",
+       [&] {
+         g->setLineWidth(4);
+         g->circle("line", 100 + huge, 240, huge);
+       },
+       {{99, 240}, {100, 240}, {100, 0}, {99, 479}},
+       {{96, 240}, {103, 240}, {400, 240}}},
+      {"disc over all", [&] { g->circle("fill", 400, 240, huge); }, {{0, 0}, {799, 479}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    blank();
+    g->setColor(255, 255, 255);
+    g->setLineWidth(2);
+    c.paint();
+    for (auto [x, y] : c.inked) EXPECT_EQ(h.canvasPixel(x, y), WHITE) << x << "," << y;
+    for (auto [x, y] : c.clear) EXPECT_EQ(h.canvasPixel(x, y), BLACK) << x << "," << y;
+  }
 }
 
 // ---- images
@@ -372,6 +478,57 @@ TEST_F(GraphicsModule, ImagesLandWithTheirOriginAtXYTurnedThenScaled) {
       EXPECT_EQ(h.canvasPixel(p.x, p.y), p.from ? gridPixel(p.from->first, p.from->second) : BLACK)
           << c.name << " at " << p.x << "," << p.y;
   }
+}
+
+TEST_F(GraphicsModule, ImagesEnlargedFarBeyondTheCanvasLandWhereTheArithmeticSays) {
+  library->pictures["grid4.png"] = grid(4);
+  using P = std::pair<int, int>;
+  struct Case {
+    const char* name;
+    const char* picture;
+    double x, y, r, s, ox, oy;
+    std::vector<Probe> probes;
+  };
+  // With the picture's point (2, 3) at (400, 240), its pixel (2, 3) lies right of and below that point
+  // and (1, 2) left of and above it; turned half way, the other way round.
+  const std::vector<Probe> aroundTheOrigin = {{399, 239, P{1, 2}}, {400, 240, P{2, 3}}, {399, 240, P{1, 3}},
+                                              {0, 0, P{1, 2}},     {799, 479, P{2, 3}}, {799, 0, P{2, 2}}};
+  const Case cases[] = {
+      {"4x4 at 1e4",
+       "grid4.png",
+       100,
+       100,
+       0,
+       1e4,
+       0,
+       0,
+       {{100, 100, P{0, 0}}, {799, 479, P{0, 0}}, {99, 99, {}}, {99, 300, {}}, {300, 99, {}}}},
+      {"whole scale", "grid.png", 400, 240, 0, 1e4, 2, 3, aroundTheOrigin},
+      {"fractional scale", "grid.png", 400, 240, 0, 12345.5, 2, 3, aroundTheOrigin},
+      {"turned half way",
+       "grid.png",
+       400,
+       240,
+       std::numbers::pi,
+       1e4,
+       2,
+       3,
+       {{399, 239, P{2, 3}}, {400, 240, P{1, 2}}, {0, 0, P{2, 3}}, {799, 479, P{1, 2}}, {0, 479, P{2, 2}}}},
+  };
+  for (const auto& c : cases) {
+    blank();
+    g->draw(g->newImage(c.picture), c.x, c.y, c.r, c.s, c.s, c.ox, c.oy);
+    for (const auto& p : c.probes)
+      EXPECT_EQ(h.canvasPixel(p.x, p.y), p.from ? gridPixel(p.from->first, p.from->second) : BLACK)
+          << c.name << " at " << p.x << "," << p.y;
+  }
+
+  // Tinted, the enlarged picture keeps the tint.
+  blank();
+  g->setColor(255, 0, 0);
+  g->draw(g->newImage("grid.png"), 400, 240, 0, 12345.5, 12345.5, 2, 3);
+  EXPECT_EQ(h.canvasPixel(399, 239), 0xFF010000u);
+  EXPECT_EQ(h.canvasPixel(400, 240), 0xFF020000u);
 }
 
 TEST_F(GraphicsModule, AQuadAtScaleFourShowsExactlyItsRectangle) {

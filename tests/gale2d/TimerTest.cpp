@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
@@ -39,6 +41,23 @@ TEST_F(Timer, TheCounterFollowsTheFramesAlthoughNothingShowsIt) {
   h.frames(90);
   EXPECT_EQ(Gale::timer->fps->text, "FPS: 60");
   EXPECT_EQ(Gale::timer->getFPS(), 60);
+}
+
+TEST_F(Timer, TheCounterCountsOnWhereTheMillisecondCountWraps) {
+  // Two seconds of frames from each start, read over the second: the same counts as far from any wrap.
+  const auto counts = [this](std::uint32_t start) {
+    h.input().setClock(start);
+    h.frames(60);
+    std::vector<int> out;
+    for (int f = 0; f < 60; ++f) {
+      h.frames(1);
+      out.push_back(Gale::timer->getFPS());
+    }
+    return out;
+  };
+  const std::vector<int> far = counts(1'000'000);
+  EXPECT_EQ(far.back(), 60);
+  for (std::uint32_t start : {0x7FFFFE00u, 0xFFFFFE00u}) EXPECT_EQ(counts(start), far) << start;
 }
 
 TEST_F(Timer, TimeIsInWholeMilliseconds) {

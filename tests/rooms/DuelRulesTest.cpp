@@ -226,6 +226,42 @@ TEST_F(DuelRules, BothBarsDownAtOneCheckEndsInTheLossWithoutLeavingTheWinBoxUp) 
   EXPECT_EQ(d().move_card, d().cards[0]) << "the duel is still playable";
 }
 
+TEST_F(DuelRules, AResultBoxStartedAgainDuringTheFadeDoesNotCarryIntoTheNextDuel) {
+  struct Case {
+    const char* battle;
+    std::shared_ptr<rooms::level::Healthbar> rooms::Level::*fallen;
+    bool rooms::Level::*box;
+  };
+  for (const auto& c : {Case{"battle3_final", &rooms::Level::enemy_healthbar, &rooms::Level::show_box},
+                        Case{"battle7_final", &rooms::Level::my_healthbar, &rooms::Level::show_bad_box}}) {
+    SCOPED_TRACE(c.battle);
+    m().asked.clear();
+    world.enterDuel(c.battle);
+    (d().*c.fallen)->variable = 0;
+    d().checkFinal();
+    framesWhile([&] { return d().*c.box; });
+    ASSERT_EQ(m().asked, std::vector<std::string>{c.battle});
+    // A card lands while the cover darkens: the opponent answers and the check finds the bar still down.
+    h.frames(20);
+    d().setRandomCard();
+    ASSERT_TRUE(d().*c.box);
+    const int left = framesWhile([&] { return m().level == rooms::Rooms::game; });
+    ASSERT_LT(left, 129) << "the switch should come while the box is up";
+
+    world.enterDuel("battle4_final");
+    EXPECT_FALSE(d().show_box);
+    EXPECT_FALSE(d().show_bad_box);
+    EXPECT_EQ(d().final_alarm->alarm, -1);
+    EXPECT_EQ(d().final_counter, 0);
+    click(cardX(1), cardY);
+    EXPECT_EQ(d().move_card, d().cards[1]) << "the new duel takes presses";
+    h.frames(300);
+    EXPECT_EQ(m().asked, std::vector<std::string>{c.battle}) << "nothing ends a duel nobody played";
+    EXPECT_EQ(d().my_healthbar->variable, 45);
+    framesWhile([&] { return m().alarm->alarm != -1; });
+  }
+}
+
 TEST_F(DuelRules, AWinBeforeAnySetBattleAsksForNoRoomAndTheDuelStaysPlayable) {
   d().current_battle.reset();
   fillRows(0, Fire, 0, Fire);

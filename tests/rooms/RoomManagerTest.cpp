@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <vector>
 
 #include "Main.hpp"
@@ -50,10 +51,15 @@ class RoomManagerTest : public ::testing::Test {
 };
 
 TEST_F(RoomManagerTest, LoadBuildsAndLoadsEveryRoomInOrderAndStartsOnTheLogo) {
+  // The credits come before the ending here, unlike in the enumeration.
+  std::istringstream order(
+      "menu game begin begin1 registration battle1 battle1_final battle2 battle2_final battle3 battle3_final "
+      "battle4 battle4_final battle5 battle5_final battle6 battle6_final battle7 battle7_final logo mylogo "
+      "credits end");
   std::vector<std::string> expected;
-  for (Rooms value : rooms::allRooms) {
-    expected.push_back("new " + rooms::roomName(value));
-    if (value != Rooms::game) expected.push_back("load " + rooms::roomName(value));
+  for (std::string name; order >> name;) {
+    expected.push_back("new " + name);
+    if (name != "game") expected.push_back("load " + name);
   }
   EXPECT_EQ(m().log, expected);
   EXPECT_EQ(m().level, Rooms::logo);

@@ -73,7 +73,10 @@ bool GaleFilesystem::createDirectory(const std::string& path) {
   for (const fs::path& part : fs::path(path)) {
     if (part.empty()) continue;  // the empty name after a trailing separator
     level /= part;
+    // A level that is there already, whatever its kind, is passed by: the error then names the first
+    // level that could not be made, not one that was never missing.
     std::error_code error;
+    if (fs::exists(level, error)) continue;
     fs::create_directory(level, error);
     if (error) fail(error.value(), "Could not create directory:" + level.string());
   }

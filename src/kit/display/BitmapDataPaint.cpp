@@ -384,49 +384,104 @@ bool direct(BitmapData& dest, const Request& q) {
   return true;
 }
 
+namespace {
+
+// Cairo places a picture through a 16.16 fixed-point inverse matrix. Past a few canvas pixels per picture
+// pixel its pixels and edges land whole canvas pixels off (one at 300 times, twenty at 10000 times), so
+// larger enlargements are first made here, by a whole factor, leaving cairo at most six times.
+constexpr double kMostCairoEnlarges = 8;
+double wholeFactor(double scale) { return scale > kMostCairoEnlarges ? std::floor(scale / 4) : 1; }
+// The largest copy made for that; a picture sheared almost flat would need more, and is left to cairo.
+constexpr double kMostCopied = 1 << 22, kLongestSide = 32767;
+
+// The matrix that places the picture enlarged kx by ky times where `m` places the picture itself.
+geom::Matrix shrunk(geom::Matrix m, double kx, double ky) {
+  m.a /= kx, m.b /= kx, m.c /= ky, m.d /= ky;
+  return m;
+}
+
+// The part of the source the area can sample (a pixel wider, for smoothing), enlarged by whole factors
+// and recoloured, for cairo to paint through `placement`, the request's matrix after those factors. It
+// is the picture's part from (x, y) on, in enlarged pixels. None when the area samples nothing.
+struct Prepared {
+  SurfacePtr picture;
+  double x = 0, y = 0;
+};
+std::optional<Prepared> prepare(const BitmapData& source, const geom::Matrix& placement, const Area& area,
+                                const geom::ColorTransform* tint, double kx, double ky) {
+  cairo_matrix_t back = toCairo(placement);
+  cairo_matrix_invert(&back);
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (const auto& [cx, cy] : {std::pair(area.x0, area.y0), std::pair(area.x1, area.y0),
+                               std::pair(area.x0, area.y1), std::pair(area.x1, area.y1)}) {
+    double x = cx, y = cy;
+    cairo_matrix_transform_point(&back, &x, &y);
+    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+    bottom = std::max(bottom, y);
+  }
+  const double width = kx * source.width(), height = ky * source.height();
+  const double x0 = std::clamp(std::floor(left) - 1, 0.0, width);
+  const double y0 = std::clamp(std::floor(top) - 1, 0.0, height);
+  const double x1 = std::clamp(std::ceil(right) + 1, x0, width);
+  const double y1 = std::clamp(std::ceil(bottom) + 1, y0, height);
+  if (!(x1 > x0 && y1 > y0)) return Prepared{};
+  if ((kx > 1 || ky > 1) && (x1 - x0) * (y1 - y0) > kMostCopied) return std::nullopt;
+  if (x1 - x0 > kLongestSide || y1 - y0 > kLongestSide) return std::nullopt;
+
+  const int w = int(x1 - x0), h = int(y1 - y0);
+  Prepared out{SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0};
+  if (cairo_surface_status(out.picture.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  auto* to = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(out.picture.get()));
+  const int toStride = cairo_image_surface_get_stride(out.picture.get()) / 4;
+  std::optional<Recolour> recolour;
+  if (tint) recolour.emplace(*tint);
+  // The source pixel of an enlarged one, kept inside the source where huge positions round over.
+  const auto from = [](double at, double factor, int size) { return int(std::min(at / factor, size - 1.0)); };
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row =
+        source.pixels() + std::ptrdiff_t(from(y0 + y, ky, source.height())) * source.stride();
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t pixel = row[from(x0 + x, kx, source.width())];
+      to[std::ptrdiff_t(y) * toStride + x] = recolour ? (*recolour)(pixel) : pixel;
+    }
+  }
+  cairo_surface_mark_dirty(out.picture.get());
+  return out;
+}
+
+}  // namespace
+
 void withCairo(BitmapData& dest, const Request& q) {
   const Area& area = q.area;
   if (area.empty()) return;
   const BitmapData& source = q.source;
   cairo_surface_flush(source.surface());
   cairo_surface_t* picture = source.surface();
+  double pictureX = 0, pictureY = 0;
 
   // The colour transform works on straight channels, which cairo does not offer: it is applied to a copy
-  // of the part of the source that the area can sample (a pixel wider, for smoothing).
-  SurfacePtr recoloured;
-  double pictureX = 0, pictureY = 0;
-  if (q.colorTransform && !q.colorTransform->isIdentity()) {
-    cairo_matrix_t back = toCairo(q.matrix);
-    cairo_matrix_invert(&back);
-    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
-    for (const auto& [cx, cy] : {std::pair(area.x0, area.y0), std::pair(area.x1, area.y0),
-                                 std::pair(area.x0, area.y1), std::pair(area.x1, area.y1)}) {
-      double x = cx, y = cy;
-      cairo_matrix_transform_point(&back, &x, &y);
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-      bottom = std::max(bottom, y);
-    }
-    const int x0 = std::clamp(toPixel(std::floor(left)) - 1, 0, source.width());
-    const int y0 = std::clamp(toPixel(std::floor(top)) - 1, 0, source.height());
-    const int x1 = std::clamp(toPixel(std::ceil(right)) + 1, x0, source.width());
-    const int y1 = std::clamp(toPixel(std::ceil(bottom)) + 1, y0, source.height());
-    if (x0 == x1 || y0 == y1) return;
-    recoloured.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
-    // No memory for the copy: nothing is painted, as for a picture that could not be made.
-    if (cairo_surface_status(recoloured.get()) != CAIRO_STATUS_SUCCESS) return;
-    auto* out = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(recoloured.get()));
-    const int outStride = cairo_image_surface_get_stride(recoloured.get()) / 4;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        out[(y - y0) * outStride + x - x0] =
-            transformPixel(source.pixels()[y * source.stride() + x], *q.colorTransform);
-    cairo_surface_mark_dirty(recoloured.get());
-    picture = recoloured.get();
-    pictureX = x0;
-    pictureY = y0;
+  // of the part of the source that the area can sample. Large enlargements are made in that copy too.
+  const geom::ColorTransform* tint =
+      q.colorTransform && !q.colorTransform->isIdentity() ? q.colorTransform : nullptr;
+  double kx = wholeFactor(std::hypot(q.matrix.a, q.matrix.b));
+  double ky = wholeFactor(std::hypot(q.matrix.c, q.matrix.d));
+  std::optional<Prepared> prepared;
+  if (kx > 1 || ky > 1) {
+    prepared = prepare(source, shrunk(q.matrix, kx, ky), area, tint, kx, ky);
+    if (!prepared) kx = ky = 1;
   }
-
-  const cairo_matrix_t placement = toCairo(q.matrix);
+  if (!prepared && tint) {
+    prepared = prepare(source, q.matrix, area, tint, 1, 1);
+    // No memory for the recoloured copy: nothing is painted, as for a picture that could not be made.
+    if (!prepared) return;
+  }
+  if (prepared) {
+    if (!prepared->picture) return;
+    picture = prepared->picture.get();
+    pictureX = prepared->x;
+    pictureY = prepared->y;
+  }
+  const cairo_matrix_t placement = toCairo(shrunk(q.matrix, kx, ky));
   auto paintInto = [&](cairo_t* cr, cairo_operator_t op) {
     cairo_transform(cr, &placement);
     cairo_set_source_surface(cr, picture, pictureX, pictureY);

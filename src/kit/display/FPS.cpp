@@ -23,9 +23,10 @@ void FPS::followNextFrame(std::weak_ptr<FPS> counter) {
 }
 
 void FPS::onFrame() {
-  const std::int32_t now = Lib::getTimer();
+  // Ages are taken modulo 2^32, so the count goes on across the clock's wrap.
+  const std::uint32_t now = std::uint32_t(Lib::getTimer());
   frameTimes_.push_back(now);
-  while (!frameTimes_.empty() && frameTimes_.front() <= now - 1000) frameTimes_.pop_front();
+  while (!frameTimes_.empty() && now - frameTimes_.front() >= 1000) frameTimes_.pop_front();
   text = "FPS: " + std::to_string(currentFPS());
 }
 

@@ -27,7 +27,7 @@ class FPS : public std::enable_shared_from_this<FPS> {
   void onFrame();
   static void followNextFrame(std::weak_ptr<FPS> counter);
 
-  std::deque<std::int32_t> frameTimes_;
+  std::deque<std::uint32_t> frameTimes_;
 };
 
 }  // namespace kit::display

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kit/display/BitmapDataPaint.hpp"
+#include "kit/display/ClipGeometry.hpp"
 #include "kit/display/Tilesheet.hpp"
 
 namespace kit::display {
@@ -36,6 +37,31 @@ Paint paintOf(std::uint32_t rgb, double alpha) {
 
 void setSource(cairo_t* cr, const Paint& p) { cairo_set_source_rgba(cr, p.r, p.g, p.b, p.a); }
 
+// What geometry is cut to before cairo sees it: what can show, with room for an outline of this width
+// and its mitred corners.
+clip::Box reachFor(cairo_t* cr, double lineWidth) {
+  return clip::reach(cr, clip::kMargin + 8 * lineWidth * clip::deviceScale(cr));
+}
+
+void addPath(cairo_t* cr, const std::vector<clip::Point>& points, bool closed) {
+  if (points.size() < 2) return;
+  cairo_move_to(cr, points[0].x, points[0].y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+  if (closed) cairo_close_path(cr);
+}
+
+// Cairo's own flattening tolerance, in device pixels.
+constexpr double kTolerance = 0.1;
+
+// A rectangle reaching out of the box, cut to it; one inside it, untouched.
+template <typename R>
+R cutRect(const R& r, const clip::Box& box) {
+  if (box.holds({r.x, r.y}) && box.holds({r.x + r.w, r.y + r.h})) return r;
+  const double x0 = std::clamp(r.x, box.x0, box.x1), y0 = std::clamp(r.y, box.y0, box.y1);
+  const double x1 = std::clamp(r.x + r.w, box.x0, box.x1), y1 = std::clamp(r.y + r.h, box.y0, box.y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 bool Graphics::filledRectangles(std::vector<FilledRectangle>& out) const {
@@ -57,108 +83,162 @@ bool Graphics::filledRectangles(std::vector<FilledRectangle>& out) const {
   return true;
 }
 
+// A replay's state, carried from one command to the next, and one step per command.
+class Graphics::Replay {
+ public:
+  explicit Replay(cairo_t* cr) : cr_(cr) {}
+
+  void operator()(const LineStyle& c) { line_ = Pen{paintOf(c.color, c.alpha), c.thickness}; }
+  void operator()(const BeginFill& c) {
+    fillPolygons();
+    fill_ = paintOf(c.color, c.alpha);
+  }
+  void operator()(const EndFill&) {
+    fillPolygons();
+    fill_.reset();
+  }
+  void operator()(const Rect& c) {
+    if (fill_ && !stroking() && fillOnPixels(c)) return;
+    paintShape([&](const clip::Box& box, bool) {
+      const Rect r = cutRect(c, box);
+      cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    });
+  }
+  void operator()(const Circle& c) {
+    paintShape([&](const clip::Box& box, bool stroke) { addCircle(c, box, stroke); });
+  }
+  void operator()(const MoveTo& c) {
+    if (fill_) polygons_.push_back({{c.x, c.y}});
+    pen_ = {c.x, c.y};
+  }
+  void operator()(const LineTo& c) {
+    if (stroking()) {
+      if (linePath_.empty()) linePath_.push_back(pen_);
+      linePath_.push_back({c.x, c.y});
+    }
+    if (fill_) {
+      if (polygons_.empty()) polygons_.push_back({pen_});
+      polygons_.back().push_back({c.x, c.y});
+    }
+    pen_ = {c.x, c.y};
+  }
+  void operator()(const Tiles& c) {
+    if (c.run) c.run->render(cr_);
+  }
+
+  // Connected pen moves under one line style are stroked as one path, so that their corners are joined
+  // and a translucent line paints each point once. A path that ends where it began is closed.
+  void strokeLine() {
+    if (linePath_.size() >= 2 && stroking()) {
+      cairo_save(cr_);
+      cairo_new_path(cr_);
+      setSource(cr_, line_->paint);
+      cairo_set_line_width(cr_, line_->width);
+      const clip::Box box = reachFor(cr_, line_->width);
+      if (linePath_.size() > 2 && linePath_.front() == linePath_.back()) {
+        linePath_.pop_back();
+        addPath(cr_, clip::polygon(linePath_, box), true);
+      } else {
+        addPath(cr_, clip::polyline(linePath_, box), false);
+      }
+      cairo_stroke(cr_);
+      cairo_restore(cr_);
+    }
+    linePath_.clear();
+  }
+  // Paints what the last commands left open.
+  void finish() {
+    strokeLine();
+    fillPolygons();
+  }
+
+ private:
+  struct Pen {
+    Paint paint;
+    double width;
+  };
+
+  bool stroking() const { return line_ && line_->width > 0; }
+
+  // Pen moves under a fill build polygons, filled together when the fill ends.
+  void fillPolygons() {
+    if (fill_ && !polygons_.empty()) {
+      cairo_new_path(cr_);
+      const clip::Box box = reachFor(cr_, 0);
+      for (const auto& polygon : polygons_) {
+        if (polygon.size() >= 2) addPath(cr_, clip::polygon(polygon, box), true);
+      }
+      setSource(cr_, *fill_);
+      cairo_fill(cr_);
+    }
+    polygons_.clear();
+  }
+
+  // A filled rectangle on whole pixels, as the fade cover is, is filled pixel by pixel; false when it is
+  // left to cairo. Where that can be done is asked for once, at the first rectangle that could use it.
+  bool fillOnPixels(const Rect& c) {
+    if (!target_) target_ = paint::pixelTarget(cr_);
+    if (!*target_) return false;
+    const Rect r = cutRect(c, reachFor(cr_, 0));
+    return paint::fillRectangle(**target_, r.x, r.y, r.w, r.h, fill_->r, fill_->g, fill_->b, fill_->a);
+  }
+
+  // Fills, then strokes, the path `addShape` adds; it gets the box to cut the path to, and whether the
+  // path is to be stroked.
+  template <typename AddShape>
+  void paintShape(AddShape&& addShape) {
+    if (fill_) {
+      cairo_save(cr_);
+      cairo_new_path(cr_);
+      addShape(reachFor(cr_, 0), false);
+      setSource(cr_, *fill_);
+      cairo_fill(cr_);
+      cairo_restore(cr_);
+    }
+    if (stroking()) {
+      cairo_save(cr_);
+      cairo_new_path(cr_);
+      addShape(reachFor(cr_, line_->width), true);
+      setSource(cr_, line_->paint);
+      cairo_set_line_width(cr_, line_->width);
+      cairo_stroke(cr_);
+      cairo_restore(cr_);
+    }
+  }
+
+  void addCircle(const Circle& c, const clip::Box& box, bool stroke) {
+    if (!(c.r > 0) ||
+        (c.x - c.r >= box.x0 && c.x + c.r <= box.x1 && c.y - c.r >= box.y0 && c.y + c.r <= box.y1)) {
+      cairo_new_sub_path(cr_);
+      cairo_arc(cr_, c.x, c.y, c.r, 0, 2 * std::numbers::pi);
+      return;
+    }
+    // A circle reaching far out is flattened here, only where it can show.
+    const double tolerance = kTolerance / clip::deviceScale(cr_);
+    if (!stroke) return addPath(cr_, clip::disc(c.x, c.y, c.r, box, tolerance), true);
+    for (const auto& arc : clip::arcs(c.x, c.y, c.r, box, tolerance)) addPath(cr_, arc, false);
+  }
+
+  cairo_t* cr_;
+  std::optional<Paint> fill_;
+  std::optional<Pen> line_;
+  std::vector<std::vector<clip::Point>> polygons_;
+  std::vector<clip::Point> linePath_;
+  clip::Point pen_{0, 0};
+  std::optional<std::optional<paint::PixelTarget>> target_;
+};
+
 void Graphics::render(cairo_t* cr) const {
   if (commands_.empty()) return;
   cairo_save(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-
-  std::optional<Paint> fill;
-  std::optional<std::pair<Paint, double>> line;
-  // Pen moves under a fill build polygons, filled together when the fill ends.
-  std::vector<std::vector<std::pair<double, double>>> polygons;
-  double penX = 0, penY = 0;
-  // Where the layer could be painted directly; asked for once, at the first shape that could use it.
-  std::optional<std::optional<paint::PixelTarget>> target;
-
-  auto fillPath = [&] {
-    if (fill && !polygons.empty()) {
-      cairo_new_path(cr);
-      for (const auto& poly : polygons) {
-        if (poly.size() < 2) continue;
-        cairo_move_to(cr, poly[0].first, poly[0].second);
-        for (std::size_t i = 1; i < poly.size(); ++i) cairo_line_to(cr, poly[i].first, poly[i].second);
-        cairo_close_path(cr);
-      }
-      setSource(cr, *fill);
-      cairo_fill(cr);
-    }
-    polygons.clear();
-  };
-  auto strokeSegment = [&](double x0, double y0, double x1, double y1) {
-    if (!line || line->second <= 0) return;
-    cairo_save(cr);
-    cairo_new_path(cr);
-    setSource(cr, line->first);
-    cairo_set_line_width(cr, line->second);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-  };
-  auto shape = [&](auto&& addPath) {
-    if (fill) {
-      cairo_save(cr);
-      cairo_new_path(cr);
-      addPath();
-      setSource(cr, *fill);
-      cairo_fill(cr);
-      cairo_restore(cr);
-    }
-    if (line && line->second > 0) {
-      cairo_save(cr);
-      cairo_new_path(cr);
-      addPath();
-      setSource(cr, line->first);
-      cairo_set_line_width(cr, line->second);
-      cairo_stroke(cr);
-      cairo_restore(cr);
-    }
-  };
-
+  Replay replay(cr);
   for (const Command& command : commands_) {
-    std::visit(
-        [&](const auto& c) {
-          using T = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<T, LineStyle>) {
-            line.emplace(paintOf(c.color, c.alpha), c.thickness);
-          } else if constexpr (std::is_same_v<T, BeginFill>) {
-            fillPath();
-            fill = paintOf(c.color, c.alpha);
-          } else if constexpr (std::is_same_v<T, EndFill>) {
-            fillPath();
-            fill.reset();
-          } else if constexpr (std::is_same_v<T, Rect>) {
-            // A filled rectangle on whole pixels, as the fade cover is, is filled pixel by pixel.
-            if (fill && !(line && line->second > 0)) {
-              if (!target) target = paint::pixelTarget(cr);
-              if (*target && paint::fillRectangle(**target, c.x, c.y, c.w, c.h, fill->r, fill->g, fill->b, fill->a))
-                return;
-            }
-            shape([&] { cairo_rectangle(cr, c.x, c.y, c.w, c.h); });
-          } else if constexpr (std::is_same_v<T, Circle>) {
-            shape([&] {
-              cairo_new_sub_path(cr);
-              cairo_arc(cr, c.x, c.y, c.r, 0, 2 * std::numbers::pi);
-            });
-          } else if constexpr (std::is_same_v<T, MoveTo>) {
-            if (fill) polygons.push_back({{c.x, c.y}});
-            penX = c.x;
-            penY = c.y;
-          } else if constexpr (std::is_same_v<T, LineTo>) {
-            strokeSegment(penX, penY, c.x, c.y);
-            if (fill) {
-              if (polygons.empty()) polygons.push_back({{penX, penY}});
-              polygons.back().emplace_back(c.x, c.y);
-            }
-            penX = c.x;
-            penY = c.y;
-          } else if constexpr (std::is_same_v<T, Tiles>) {
-            if (c.run) c.run->render(cr);
-          }
-        },
-        command);
+    // Any command but a further pen move ends the line being drawn.
+    if (!std::holds_alternative<LineTo>(command)) replay.strokeLine();
+    std::visit(replay, command);
   }
-  fillPath();
+  replay.finish();
   cairo_restore(cr);
 }
 

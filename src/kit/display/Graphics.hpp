@@ -39,6 +39,8 @@ class Graphics {
   bool filledRectangles(std::vector<FilledRectangle>& out) const;
 
  private:
+  class Replay;
+
   struct LineStyle {
     double thickness;
     std::uint32_t color;
