@@ -1,6 +1,7 @@
 // What a frame of each kind of scene costs next to one plain copy of the canvas, and what start-up
 // costs next to decoding the assets alone.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <cstdio>
 #include <cstring>

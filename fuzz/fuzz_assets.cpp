@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzFolder.hpp"
-#include "kit/backend/Audio.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/text/Font.hpp"
 

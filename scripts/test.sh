@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, runs every test, then the unit and end-to-end tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, checks that includes keep to their layers, builds, runs every test, then the
+# unit and end-to-end tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+bash scripts/check-layers.sh
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR=ON

@@ -1,6 +1,8 @@
 // The kit's one run-time state: back end, stage, root clip, the frame loop and trace output.
 #include "kit/Lib.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -10,7 +12,6 @@
 
 #include "kit/backend/Audio.hpp"
 #include "kit/backend/Backend.hpp"
-#include "kit/backend/sdl/SdlBackend.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Stage.hpp"
@@ -45,6 +46,13 @@ void collectFrameListeners(const std::shared_ptr<display::DisplayObject>& node,
   for (const auto& child : node->children()) collectFrameListeners(child, out);
 }
 
+// The kit has no window of its own: the shell installs one (kit_sdl's) before the frame loop starts.
+backend::Backend& installedBackend() {
+  Runtime& r = runtime();
+  if (!r.backend) throw std::logic_error("kit: no back end installed (kit::Lib::useBackend)");
+  return *r.backend;
+}
+
 void runQueuedWork() {
   Runtime& r = runtime();
   std::deque<std::function<void()>> work;
@@ -65,9 +73,8 @@ void Lib::create(const std::function<void()>& ready, int width, int height, doub
                  std::uint32_t color, int flags, const std::string& title, const std::string&,
                  const std::string&) {
   Runtime& r = runtime();
-  if (!r.backend) r.backend = backend::makeSdlBackend();
   r.closed = false;
-  r.backend->open({width, height, frameRate, color, flags, title});
+  installedBackend().open({width, height, frameRate, color, flags, title});
   r.stage = std::make_shared<display::Stage>(width, height, color, frameRate);
   r.root = std::make_shared<display::Sprite>();
   r.stage->addChild(r.root);
@@ -112,11 +119,7 @@ void Lib::runOnEventThread(std::function<void()> work) {
 
 void Lib::useBackend(std::unique_ptr<backend::Backend> b) { runtime().backend = std::move(b); }
 
-backend::Backend& Lib::backend() {
-  Runtime& r = runtime();
-  if (!r.backend) r.backend = backend::makeSdlBackend();
-  return *r.backend;
-}
+backend::Backend& Lib::backend() { return installedBackend(); }
 
 std::string Lib::executablePath() { return backend().executablePath(); }
 

@@ -66,6 +66,8 @@ class Lib {
   // Queues `work` from any thread; it runs on the event thread between frames, after input.
   static void runOnEventThread(std::function<void()> work);
 
+  // The back end the kit runs on, installed by the program before `create` (the kit picks none itself);
+  // `backend` throws std::logic_error when none is installed.
   static void useBackend(std::unique_ptr<backend::Backend> backend);
   static backend::Backend& backend();
   static std::string executablePath();

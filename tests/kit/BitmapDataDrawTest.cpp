@@ -1,5 +1,6 @@
 // Painting into a picture: placement, sampling, clip, colour transform, blend arithmetic, the two
 // painters agreeing pixel for pixel, and display objects as sources.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // Fonts from files: the family name, the registry by name, a face cairo can paint with, and bad files.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <fstream>

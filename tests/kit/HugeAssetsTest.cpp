@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "kit/backend/Audio.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Tilesheet.hpp"

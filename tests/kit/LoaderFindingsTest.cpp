@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/backend/Audio.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {

@@ -1,5 +1,6 @@
 // The pixel loops that stand in for cairo paint what cairo paints, pixel for pixel: pictures and filled
 // rectangles on whole pixels, and the frame's composite of the stage into the screen.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

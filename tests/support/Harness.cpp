@@ -11,6 +11,7 @@
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 
 namespace testkit {
 
@@ -27,6 +28,8 @@ Harness::Harness() {
   kit::Lib::shutdown();
   kit::Lib::useBackend(std::move(backend));
   kit::backend::useAudio(std::make_shared<kit::backend::HeadlessAudio>());
+  // The game's sounds are read as the program reads them, so playbacks last what they last there.
+  kit::backend::useSoundDecoder(kit::backend::decodeSound);
   kit::Lib::setTraceSink([this](const std::string& line) { traces_.push_back(line); });
   resetFramework();
 }

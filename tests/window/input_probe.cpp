@@ -10,6 +10,7 @@
 #include "gale2d/utils/GaleMouse.hpp"
 #include "gale2d/utils/GaleWindow.hpp"
 #include "kit/Lib.hpp"
+#include "kit/backend/sdl/SdlPlatform.hpp"
 
 using gale2d::Gale;
 
@@ -64,6 +65,7 @@ void ready() {
 }  // namespace
 
 int main() {
+  kit::backend::useSdl();
   kit::Lib::create(ready, 800, 480, 60.0, 0, kit::WindowFlags::RESIZABLE, "Korvel input probe");
   say("ended");
   return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,12 @@ struct Pcm {
 // file can claim (a byte a frame at 1 kHz grows 176-fold in the mixing format).
 constexpr int kMaxSoundSeconds = 5 * 60;
 
-// Reads and decodes a WAV file; none when it cannot be read or decoded, or when it is longer than
-// kMaxSoundSeconds.
-std::shared_ptr<const Pcm> decodeSound(const std::string& path);
+// Reads a sound file into samples; none when it cannot be read or decoded, or when it is longer than
+// kMaxSoundSeconds. The kit has no decoder of its own: the shell installs one (kit_sdl's WAV reader).
+using SoundDecoder = std::function<std::shared_ptr<const Pcm>(const std::string& path)>;
+void useSoundDecoder(SoundDecoder decoder);
+// Decodes through the installed decoder; throws std::logic_error when none is installed.
+std::shared_ptr<const Pcm> decode(const std::string& path);
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the
 // event thread's current turn is over (after the input of a frame, or at the next frame's queued work),
@@ -111,11 +115,15 @@ class Audio::Channel final : public media::SoundChannel {
   double stoppedAt_ = 0;
 };
 
-// The engine every sound plays through: the installed one, else the SDL mixer made on first use.
+// The engine every sound plays through: the installed one, else one made on first use by the installed
+// maker; throws std::logic_error when there is neither.
 Audio& audio();
 // The engine in use, or none before the first sound played.
 Audio* installedAudio();
 // Replaces the engine; playbacks of the old one fall silent and never complete.
 void useAudio(std::shared_ptr<Audio> engine);
+// What makes the engine when a sound plays and none is installed. The shell installs the SDL mixer's, so
+// that the sound device opens only when the first sound plays, and again after the frame loop let it go.
+void useAudioMaker(std::function<std::shared_ptr<Audio>()> maker);
 
 }  // namespace kit::backend

@@ -1,6 +1,8 @@
 // Painting a bitmap's picture.
 #include "kit/display/Bitmap.hpp"
 
+#include <cairo.h>
+
 #include "kit/display/BitmapDataPaint.hpp"
 
 namespace kit::display {

@@ -1,6 +1,8 @@
 // Pixel storage and the replacing pixel operations; painting lives beside it.
 #include "kit/display/BitmapData.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,6 @@
 // A picture in memory: a cairo ARGB32 image surface; colours at this API are straight 0xAARRGGBB.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>

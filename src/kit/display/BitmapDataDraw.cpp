@@ -1,4 +1,6 @@
 // Painting pictures, display objects and text fields into a picture.
+#include <cairo.h>
+
 #include "kit/display/BitmapDataPaint.hpp"
 #include "kit/display/DisplayObject.hpp"
 #include "kit/text/TextField.hpp"

@@ -1,6 +1,8 @@
 // Pixel arithmetic of painting, the direct pixel loop and the cairo painter.
 #include "kit/display/BitmapDataPaint.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

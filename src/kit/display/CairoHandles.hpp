@@ -1,17 +1,20 @@
-// Owning handles for cairo's reference-counted objects.
+// cairo's opaque types, named for the kit's headers without <cairo.h>, and owning handles for them.
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
+
+// As cairo itself declares them: the kit's users see pointers only, and only the kit's sources paint.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace kit::display {
 
 struct CairoSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const;
 };
 struct CairoContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+  void operator()(cairo_t* cr) const;
 };
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;

@@ -1,6 +1,8 @@
 // Display-list structure, stage membership and painting.
 #include "kit/display/DisplayObject.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <numbers>
 

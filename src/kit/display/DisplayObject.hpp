@@ -1,11 +1,10 @@
 // Display-list nodes: every object may hold children, painted after (above) its own content.
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <vector>
 
+#include "kit/display/CairoHandles.hpp"
 #include "kit/events/EventDispatcher.hpp"
 
 namespace kit::display {

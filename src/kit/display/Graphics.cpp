@@ -1,6 +1,8 @@
 // Recording and replaying vector drawing.
 #include "kit/display/Graphics.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,12 +1,12 @@
 // A sprite's vector layer: a recorded list of drawing commands, replayed into any cairo target.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <variant>
 #include <vector>
+
+#include "kit/display/CairoHandles.hpp"
 
 namespace kit::display {
 

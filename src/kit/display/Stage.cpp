@@ -1,6 +1,8 @@
 // Stage modes and the per-frame composite.
 #include "kit/display/Stage.hpp"
 
+#include <cairo.h>
+
 #include <cmath>
 #include <typeinfo>
 #include <vector>

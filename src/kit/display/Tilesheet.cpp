@@ -1,6 +1,8 @@
 // Tile rectangles, and painting recorded tile runs with cairo (nearest-neighbour unless smoothed).
 #include "kit/display/Tilesheet.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,14 +1,13 @@
 // A tile sheet: numbered rectangles of one bitmap, drawn many at a time into a vector layer.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "kit/display/BitmapData.hpp"
+#include "kit/display/CairoHandles.hpp"
 #include "kit/geom/Point.hpp"
 #include "kit/geom/Rectangle.hpp"
 

@@ -14,7 +14,7 @@ Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool str
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
   // Music is decoded whole as well: playbacks of one sound overlap, each on its own mixer channel.
-  impl_->pcm = backend::decodeSound(request.url);
+  impl_->pcm = backend::decode(request.url);
 }
 
 Sound::~Sound() = default;

@@ -45,6 +45,10 @@ std::map<std::string, std::shared_ptr<Font>>& registry() {
 
 }  // namespace
 
+Font::Impl::~Impl() {
+  if (face) cairo_font_face_destroy(face);
+}
+
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {

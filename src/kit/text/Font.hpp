@@ -1,10 +1,10 @@
 // A TrueType face read from a file and registered under its family name, so that text finds it by name.
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
+
+#include "kit/display/CairoHandles.hpp"
 
 namespace kit::text {
 
@@ -31,9 +31,7 @@ class Font {
     Impl() = default;
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-    ~Impl() {
-      if (face) cairo_font_face_destroy(face);
-    }
+    ~Impl();
   };
   const Impl& impl() const { return *impl_; }
 

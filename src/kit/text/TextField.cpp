@@ -1,6 +1,8 @@
 // Laying out a text field's lines with the faces its formats name, and painting them.
 #include "kit/text/TextField.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>

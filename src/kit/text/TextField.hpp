@@ -1,13 +1,12 @@
 // A block of text: UTF-8 with "\n" line breaks, styled by text formats, painted in one colour.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/display/CairoHandles.hpp"
 #include "kit/display/DisplayObject.hpp"
 #include "kit/text/TextFieldAutoSize.hpp"
 #include "kit/text/TextFormat.hpp"

@@ -2,6 +2,7 @@
 #include "kit/backend/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
+#include <cairo.h>
 #include <dlfcn.h>
 
 #include <algorithm>

@@ -1,0 +1,10 @@
+// What a program calls to run the kit on SDL: the window, the mixer and the WAV reader, in one step.
+#pragma once
+
+namespace kit::backend {
+
+// Installs the SDL window as the kit's back end, SDL_mixer as the maker of its audio engine (the device
+// opens when the first sound plays) and the WAV reader as its sound decoder. Call before kit::Lib::create.
+void useSdl();
+
+}  // namespace kit::backend

@@ -1,0 +1,15 @@
+// The WAV reader the shell installs as the kit's sound decoder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/backend/Audio.hpp"
+
+namespace kit::backend {
+
+// Reads and decodes a WAV file; none when it cannot be read or decoded, or when it is longer than
+// kMaxSoundSeconds.
+std::shared_ptr<const Pcm> decodeSound(const std::string& path);
+
+}  // namespace kit::backend
