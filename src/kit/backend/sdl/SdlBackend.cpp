@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -65,6 +67,31 @@ class NumberPool {
 
  private:
   std::vector<std::optional<Key>> owners_;
+};
+
+// Opt-in timing of the real window for bench/window_cost.sh: when KORVEL_FRAME_LOG names a file, every
+// presented frame appends a line with the monotonic clock in microseconds. Lines go out one by one, so the
+// script can read the file while the game runs and the log survives the game being killed.
+class FrameLog {
+ public:
+  FrameLog() {
+    const char* path = std::getenv("KORVEL_FRAME_LOG");
+    if (!path || !*path) return;
+    file_.reset(std::fopen(path, "a"));
+    if (file_) std::setvbuf(file_.get(), nullptr, _IOLBF, 64);
+  }
+  void stamp() {
+    if (!file_) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(file_.get(), "%lld\n", (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000);
+  }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
 };
 
 // An SDL axis reading as a value from -1 to 1.
@@ -216,6 +243,7 @@ class SdlBackend final : public Backend {
     const SDL_Rect dest{0, 0, w, h};
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dest);
     SDL_RenderPresent(renderer_.get());
+    frameLog_.stamp();
   }
 
   void waitForNextFrame(double frameRate) override {
@@ -353,6 +381,7 @@ class SdlBackend final : public Backend {
   int windowedW_ = 0;
   int windowedH_ = 0;
   Uint64 nextFrame_ = 0;
+  FrameLog frameLog_;
   bool videoStarted_ = false;
   bool padsStarted_ = false;
   std::vector<Pad> pads_;
