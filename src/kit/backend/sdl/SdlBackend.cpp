@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +71,12 @@ class NumberPool {
   std::vector<std::optional<Key>> owners_;
 };
 
+std::int64_t monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // Opt-in timing of the real window for bench/window_cost.sh: when KORVEL_FRAME_LOG names a file, every
 // presented frame appends a line with the monotonic clock in microseconds. Lines go out one by one, so the
 // script can read the file while the game runs and the log survives the game being killed.
@@ -81,10 +89,7 @@ class FrameLog {
     if (file_) std::setvbuf(file_.get(), nullptr, _IOLBF, 64);
   }
   void stamp() {
-    if (!file_) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(file_.get(), "%lld\n", (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000);
+    if (file_) std::fprintf(file_.get(), "%lld\n", (long long)(monotonicNanoseconds() / 1000));
   }
 
  private:
@@ -139,7 +144,7 @@ class SdlBackend final : public Backend {
     // Pads are a bonus: without them the game is still played with the mouse. Pads already plugged in
     // arrive as "added" events like those plugged in later.
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    nextFrame_ = SDL_GetPerformanceCounter();
+    nextFrame_ = monotonicNanoseconds();
   }
 
   std::uint32_t ticks() override { return SDL_GetTicks(); }
@@ -246,19 +251,19 @@ class SdlBackend final : public Backend {
     frameLog_.stamp();
   }
 
+  // Sleeps to the frame's deadline on the monotonic clock rather than polling the clock towards it, so a
+  // window whose picture stands still costs next to nothing between frames.
   void waitForNextFrame(double frameRate) override {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 period = Uint64(double(frequency) / (frameRate > 0 ? frameRate : 60.0));
+    const std::int64_t period = std::int64_t(1e9 / (frameRate > 0 ? frameRate : 60.0));
     nextFrame_ += period;
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const std::int64_t now = monotonicNanoseconds();
     if (now >= nextFrame_) {
       // Late by more than a frame: start counting again from now instead of racing to catch up.
       if (now - nextFrame_ > period) nextFrame_ = now;
       return;
     }
-    const Uint64 waitMs = (nextFrame_ - now) * 1000 / frequency;
-    if (waitMs > 1) SDL_Delay(Uint32(waitMs - 1));
-    while (SDL_GetPerformanceCounter() < nextFrame_) {
+    const timespec deadline{time_t(nextFrame_ / 1'000'000'000), long(nextFrame_ % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
   }
 
@@ -380,7 +385,8 @@ class SdlBackend final : public Backend {
   int textureH_ = 0;
   int windowedW_ = 0;
   int windowedH_ = 0;
-  Uint64 nextFrame_ = 0;
+  // When the next frame is due, in nanoseconds on the monotonic clock.
+  std::int64_t nextFrame_ = 0;
   FrameLog frameLog_;
   bool videoStarted_ = false;
   bool padsStarted_ = false;
