@@ -48,14 +48,19 @@ Picture expected(const BitmapData& frame, int w, int h) {
 class SdlPresent : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
     previous = fs::current_path();
     fs::current_path(folder.root());
+    start(kit::WindowFlags::RESIZABLE);
+  }
+  void start(int flags) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    backend.reset();
     kit::Lib::shutdown();
     backend = kit::backend::makeSdlBackend();
-    backend->open({800, 480, 60, 0, kit::WindowFlags::RESIZABLE, "present"});
+    backend->open({800, 480, 60, 0, flags, "present"});
     backend->pollEvents(stage);
+    window = nullptr;
     for (Uint32 id = 1; !window && id < 1000; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
   }
@@ -156,6 +161,24 @@ TEST_F(SdlPresent, ASmallerFrameLeavesNothingOfTheLargerOneBehind) {
   backend->present(small);
   ASSERT_EQ(sent().size(), 2u);
   EXPECT_EQ(lastSent(), expected(small, 800, 480));
+}
+
+// Asked for vertical sync, the window is drawn by a renderer (here SDL's software one, as the driver has no
+// other), which is sent every frame; what it shows is the same.
+TEST_F(SdlPresent, AWindowAskedForVerticalSyncShowsTheSamePictures) {
+  start(kit::WindowFlags::RESIZABLE | kit::WindowFlags::VSYNC);
+  Frames f;
+  const std::size_t before = sent().size();
+  backend->present(f.first);
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), before + 2);
+  EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+  resize(900, 500);
+  backend->present(f.second);
+  EXPECT_EQ(lastSent(), expected(f.second, 900, 500));
+  resize(700, 400);
+  backend->present(f.second);
+  EXPECT_EQ(lastSent(), expected(f.second, 700, 400));
 }
 
 }  // namespace
