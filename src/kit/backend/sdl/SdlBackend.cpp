@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +90,7 @@ class FrameLog {
     if (file_) std::setvbuf(file_.get(), nullptr, _IOLBF, 64);
   }
   void stamp() {
-    if (file_) std::fprintf(file_.get(), "%lld\n", (long long)(monotonicNanoseconds() / 1000));
+    if (file_) std::fprintf(file_.get(), "%lld\n", static_cast<long long>(monotonicNanoseconds() / 1000));
   }
 
  private:
