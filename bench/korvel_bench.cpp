@@ -1,9 +1,10 @@
-// What a frame of each kind of scene costs next to one plain copy of the canvas, and what start-up
-// costs next to decoding the assets alone.
+// What a frame of each kind of scene costs next to one plain copy of the canvas, what handing a frame to
+// the window costs, and what start-up costs next to decoding the assets alone.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "Main.hpp"
 #include "kit/Lib.hpp"
 #include "kit/Random.hpp"
+#include "kit/backend/sdl/SdlBackend.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
 #include "kit/media/Sound.hpp"
@@ -50,6 +52,25 @@ void BM_CanvasCopy(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 BENCHMARK(BM_CanvasCopy);
+
+// A frame from the canvas to the window's memory through the SDL back end, on SDL's window-less video
+// driver, which stops there. "same" hands over the frame the window already shows, "new" one that differs
+// from it in every row, as two frames taking turns.
+void BM_Present(benchmark::State& state, bool changing) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  kit::display::Stage stage(800, 480, 0, 60);
+  auto window = kit::backend::makeSdlBackend();
+  window->open({800, 480, 60, 0, 0, "bench"});
+  window->pollEvents(stage);
+  kit::display::BitmapData first(800, 480, false, 0xFF336699), second(800, 480, false, 0xFF663399);
+  const kit::display::BitmapData* frames[] = {&first, changing ? &second : &first};
+  std::size_t n = 0;
+  for (auto _ : state) window->present(*frames[n++ % 2]);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(first.stride()) * 4 *
+                          first.height());
+}
+BENCHMARK_CAPTURE(BM_Present, same, false);
+BENCHMARK_CAPTURE(BM_Present, new, true);
 
 void BM_DecodeAssets(benchmark::State& state) {
   InGameFolder folder;

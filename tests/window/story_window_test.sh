@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Plays the opening of the shipped game in a virtual X display: waits through both logos until the
-# first dialogue stands still, takes a screenshot, clicks, and checks that only the dialogue line changed.
+# first dialogue stands still, takes a screenshot, checks that it is the headless back end's picture of that
+# line pixel for pixel, clicks, and checks that only the dialogue line changed.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
 korvel=$(realpath "$1")
 closer=$(realpath "$2")
+headless=$(realpath "$3")
 out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/story
 mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
 if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   export KORVEL_IN_XVFB=1
   # A display number of its own: window tests started together by xvfb-run -a can race for the same one.
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$closer"
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" \
+    bash "$0" "$korvel" "$closer" "$headless"
 fi
 
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
@@ -56,6 +59,10 @@ done
 [ -n "$settled" ] || fail "no still picture within 90 seconds"
 rm -f "$out/now.png"
 echo "first dialogue after $((SECONDS - start)) s: $out/first-line.png"
+
+"$headless" "$out/headless-first-line.png" || fail "no headless picture of the first line"
+apart=$(differ "$out/first-line.png" "$out/headless-first-line.png" 800x480+0+0)
+[ "$apart" = 0 ] || fail "$apart pixels of the window differ from the headless picture of the first line"
 
 xdotool mousemove --window "$window" 400 200 click 1
 sleep 1

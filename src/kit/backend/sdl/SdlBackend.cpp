@@ -6,9 +6,13 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -69,6 +73,34 @@ class NumberPool {
 
  private:
   std::vector<std::optional<Key>> owners_;
+};
+
+std::int64_t monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Opt-in timing of the real window for bench/window_cost.sh: when KORVEL_FRAME_LOG names a file, every
+// presented frame appends a line with the monotonic clock in microseconds. Lines go out one by one, so the
+// script can read the file while the game runs and the log survives the game being killed.
+class FrameLog {
+ public:
+  FrameLog() {
+    const char* path = std::getenv("KORVEL_FRAME_LOG");
+    if (!path || !*path) return;
+    file_.reset(std::fopen(path, "a"));
+    if (file_) std::setvbuf(file_.get(), nullptr, _IOLBF, 64);
+  }
+  void stamp() {
+    if (file_) std::fprintf(file_.get(), "%lld\n", static_cast<long long>(monotonicNanoseconds() / 1000));
+  }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
 };
 
 // An SDL axis reading as a value from -1 to 1.
@@ -157,24 +189,11 @@ class SdlBackend final : public Backend {
     window_.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    request.width, request.height, windowFlags));
     if (!window_) throw std::runtime_error(std::string("Could not open the window: ") + SDL_GetError());
-    // Frames are composed on the processor and shown 1:1, so without vertical sync to wait for, SDL's
-    // software renderer blits them to the window itself and no OpenGL driver is loaded (under a software
-    // OpenGL that driver alone is most of the game's resident memory).
-    const bool vsync = request.flags & WindowFlags::VSYNC;
-    if (!vsync) {
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!renderer_)
-      renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                         (vsync ? SDL_RENDERER_PRESENTVSYNC : 0) | SDL_RENDERER_ACCELERATED));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_)
-      throw std::runtime_error(std::string("Could not draw into the window: ") + SDL_GetError());
+    startPresenting(request.flags & WindowFlags::VSYNC);
     // Pads are a bonus: without them the game is still played with the mouse. Pads already plugged in
     // arrive as "added" events like those plugged in later.
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    nextFrame_ = SDL_GetPerformanceCounter();
+    nextFrame_ = monotonicNanoseconds();
   }
 
   std::uint32_t ticks() override { return SDL_GetTicks(); }
@@ -260,39 +279,35 @@ class SdlBackend final : public Backend {
   }
 
   void present(const display::BitmapData& frame) override {
-    const int w = frame.width();
-    const int h = frame.height();
-    if (w == 0 || h == 0) return;
-    if (!texture_ || textureW_ != w || textureH_ != h) {
-      texture_.reset(
-          SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-      textureW_ = w;
-      textureH_ = h;
+    if (frame.width() > 0 && frame.height() > 0) {
+      cairo_surface_flush(frame.surface());
+      if (renderer_)
+        presentThroughRenderer(frame);
+      else
+        presentToWindowMemory(frame);
     }
-    if (!texture_) return;
-    cairo_surface_flush(frame.surface());
-    SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.stride() * 4);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    // Stage pixels are window pixels: the frame is shown unscaled at the top left.
-    const SDL_Rect dest{0, 0, w, h};
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dest);
-    SDL_RenderPresent(renderer_.get());
+    frameLog_.stamp();
   }
 
+  // Sleeps to the frame's deadline on the monotonic clock rather than polling the clock towards it, so a
+  // window whose picture stands still costs next to nothing between frames.
   void waitForNextFrame(double frameRate) override {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 period = Uint64(double(frequency) / (frameRate > 0 ? frameRate : 60.0));
+    const std::int64_t period = std::int64_t(1e9 / (frameRate > 0 ? frameRate : 60.0));
     nextFrame_ += period;
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const std::int64_t now = monotonicNanoseconds();
+    // Vertical sync has already held this frame back to within a little of its time: the display keeps
+    // the pace, and sleeping on would make a frame miss its refresh each time the two clocks drift apart.
+    if (vsync_ && now < nextFrame_ && nextFrame_ - now < period / 8) {
+      nextFrame_ = now;
+      return;
+    }
     if (now >= nextFrame_) {
       // Late by more than a frame: start counting again from now instead of racing to catch up.
       if (now - nextFrame_ > period) nextFrame_ = now;
       return;
     }
-    const Uint64 waitMs = (nextFrame_ - now) * 1000 / frequency;
-    if (waitMs > 1) SDL_Delay(Uint32(waitMs - 1));
-    while (SDL_GetPerformanceCounter() < nextFrame_) {
+    const timespec deadline{time_t(nextFrame_ / 1'000'000'000), long(nextFrame_ % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
   }
 
@@ -319,15 +334,110 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // Frames are composed on the processor and shown 1:1. Without vertical sync to wait for, they are written
+  // straight into the window's own memory (under X, memory the server reads itself), so no renderer copies
+  // them again and no OpenGL driver is loaded (under a software OpenGL that driver alone is most of the
+  // game's resident memory). Where the system offers no such memory, or vertical sync is asked for, a
+  // renderer shows them.
+  void startPresenting(bool vsync) {
+    if (!vsync) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (SDL_GetWindowSurface(window_.get())) return;
+    }
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                       (vsync ? SDL_RENDERER_PRESENTVSYNC : 0) | SDL_RENDERER_ACCELERATED));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_)
+      throw std::runtime_error(std::string("Could not draw into the window: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  }
+
+  // Copies only the rows that differ from what the window holds and sends only the band they span; a frame
+  // like the last one is not sent at all. Finding the rows reads both pictures once, less than copying and
+  // sending a whole frame, and most frames of a dialogue change a line of text or nothing.
+  void presentToWindowMemory(const display::BitmapData& frame) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+    if (!screen) return;
+    // The window's memory is new after a resize, and its picture is lost when it was covered: then all of
+    // it is written and sent again. Stage pixels are window pixels, so the frame sits unscaled at the top
+    // left and the rest of a larger window is black.
+    const bool whole = resend_ || screen != shown_ || screen->w != shownW_ || screen->h != shownH_ ||
+                       frame.width() != frameW_ || frame.height() != frameH_;
+    const Uint32 format = screen->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+      // Not the frame's own layout: every frame is converted and sent whole.
+      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+      SDL_ConvertPixels(std::min(frame.width(), screen->w), std::min(frame.height(), screen->h),
+                        SDL_PIXELFORMAT_ARGB8888, frame.pixels(), frame.stride() * 4, format, screen->pixels,
+                        screen->pitch);
+      SDL_UpdateWindowSurface(window_.get());
+      return;
+    }
+    if (whole) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    const int width = std::min(frame.width(), screen->w);
+    const int height = std::min(frame.height(), screen->h);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    int first = height, last = -1;
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* from = frame.pixels() + std::ptrdiff_t(y) * frame.stride();
+      auto* to = static_cast<std::uint8_t*>(screen->pixels) + std::ptrdiff_t(y) * screen->pitch;
+      if (!whole && std::memcmp(to, from, rowBytes) == 0) continue;
+      std::memcpy(to, from, rowBytes);
+      first = std::min(first, y);
+      last = y;
+    }
+    shown_ = screen;
+    shownW_ = screen->w;
+    shownH_ = screen->h;
+    frameW_ = frame.width();
+    frameH_ = frame.height();
+    resend_ = false;
+    if (whole) {
+      SDL_UpdateWindowSurface(window_.get());
+    } else if (last >= first) {
+      const SDL_Rect band{0, first, width, last - first + 1};
+      SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
+    }
+  }
+
+  void presentThroughRenderer(const display::BitmapData& frame) {
+    const int w = frame.width();
+    const int h = frame.height();
+    if (!texture_ || textureW_ != w || textureH_ != h) {
+      texture_.reset(
+          SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+      textureW_ = w;
+      textureH_ = h;
+    }
+    if (!texture_) return;
+    SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.stride() * 4);
+    // A frame that covers the whole window leaves nothing to clear.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+    if (w < outW || h < outH) {
+      SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+      SDL_RenderClear(renderer_.get());
+    }
+    // Stage pixels are window pixels: the frame is shown unscaled at the top left.
+    const SDL_Rect dest{0, 0, w, h};
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dest);
+    SDL_RenderPresent(renderer_.get());
+  }
+
   void windowEvent(const SDL_WindowEvent& w, display::Stage& stage) {
     switch (w.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        resend_ = true;
         stage.stageWidth = w.data1;
         stage.stageHeight = w.data2;
         events::Event resize(events::Event::RESIZE);
         stage.dispatchEvent(resize);
         break;
       }
+      case SDL_WINDOWEVENT_EXPOSED:
+        resend_ = true;
+        break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: {
         events::FocusEvent f(events::FocusEvent::FOCUS_IN);
         stage.dispatchEvent(f);
@@ -414,7 +524,19 @@ class SdlBackend final : public Backend {
   int textureH_ = 0;
   int windowedW_ = 0;
   int windowedH_ = 0;
-  Uint64 nextFrame_ = 0;
+  // What the window's memory holds: the frame last written there, into which memory, of which size.
+  SDL_Surface* shown_ = nullptr;
+  int shownW_ = 0;
+  int shownH_ = 0;
+  int frameW_ = 0;
+  int frameH_ = 0;
+  // The window has lost its picture and is sent the next frame whole.
+  bool resend_ = false;
+  // Presenting waits for the display's refresh.
+  bool vsync_ = false;
+  // When the next frame is due, in nanoseconds on the monotonic clock.
+  std::int64_t nextFrame_ = 0;
+  FrameLog frameLog_;
   bool videoStarted_ = false;
   bool padsStarted_ = false;
   std::vector<Pad> pads_;

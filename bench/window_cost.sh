@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# What the real window costs: the game in a virtual X display, first left on the opening's first
+# dialogue line, then in the first duel played by a seeded random clicker. Prints for each the share of
+# one core the game used, the median and 99th percentile of the interval between presented frames, and
+# the peak resident memory so far (VmHWM).
+# Frame times come from the game itself: with KORVEL_FRAME_LOG=<file> the SDL back end appends one line
+# per presented frame, the monotonic clock in microseconds.
+# Usage: bench/window_cost.sh <build folder>/game/korvel [seconds per scene, default 20] [seed, default 17]
+# Run inside an X display of your own by setting KORVEL_IN_XVFB=1 and DISPLAY.
+set -uo pipefail
+korvel=$(realpath "$1")
+seconds=${2:-20}
+seed=${3:-17}
+export SDL_AUDIODRIVER=dummy
+if [ -z "${KORVEL_IN_XVFB:-}" ]; then
+  export KORVEL_IN_XVFB=1
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$seconds" "$seed"
+fi
+
+out=$(mktemp -d)
+pid=""
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$out"
+  exit 1
+}
+
+KORVEL_FRAME_LOG="$out/frames.log" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+pid=$!
+window=""
+for _ in $(seq 1 300); do
+  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Korvel"
+
+shot() { import -window "$window" "$out/$1.png" 2>/dev/null; }
+# Whether two screenshots are the same picture.
+same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
+# The colour of one pixel of a screenshot, as RRGGBB.
+pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+# The duel's board: the wooden frame at the left and the green cloth under the player's row.
+inDuel() { shot duel && [ "$(pixel duel 5 150)" = 7A4E2C ] && [ "$(pixel duel 190 150)" = 1E4A3A ]; }
+
+# Clock ticks the game has run on any processor, all its threads together.
+cpuTicks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+peakKb() { awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"; }
+frameCount() { wc -l <"$out/frames.log"; }
+
+# Measures one scene for $seconds while `$2` (a command, or : for none) runs in the background, then
+# prints its line of the table.
+measure() {
+  local name=$1 busy=$2 ticks0 frames0 start ticks1 frames1 elapsed helper=""
+  ticks0=$(cpuTicks)
+  frames0=$(frameCount)
+  start=$(date +%s.%N)
+  if [ "$busy" != : ]; then
+    $busy &
+    helper=$!
+  fi
+  sleep "$seconds"
+  ticks1=$(cpuTicks)
+  frames1=$(frameCount)
+  elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
+  [ -n "$helper" ] && { kill "$helper" 2>/dev/null; wait "$helper" 2>/dev/null; }
+  sed -n "$((frames0 + 1)),${frames1}p" "$out/frames.log" |
+    awk 'NR > 1 {print ($1 - last) / 1000} {last = $1}' | sort -n >"$out/intervals.txt"
+  awk -v name="$name" -v cpu="$(echo "100 * ($ticks1 - $ticks0) / $(getconf CLK_TCK) / $elapsed" | bc -l)" \
+    -v kb="$(peakKb)" '
+    {v[NR] = $1}
+    END {
+      median = NR ? v[int((NR + 1) / 2)] : 0
+      p99 = NR ? v[int(NR * 0.99 + 0.999)] : 0
+      printf "%-15s %8.1f %11.2f %9.2f %8d %10.1f\n", name, cpu, median, p99, NR + 1, kb / 1024
+    }' "$out/intervals.txt"
+}
+
+# Idle: the logos move on by themselves in about eleven seconds; the first line has shown when the
+# picture has stood still over a second.
+start=$SECONDS
+settled=""
+while [ $((SECONDS - start)) -lt 90 ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the game ended"
+  if [ $((SECONDS - start)) -ge 9 ] && shot first; then
+    settled=yes
+    for _ in 1 2 3 4 5 6; do
+      sleep 0.2
+      shot now && same first now || { settled=""; break; }
+    done
+    [ -n "$settled" ] && break
+  fi
+  sleep 0.5
+done
+[ -n "$settled" ] || fail "the first dialogue line did not stand still within 90 seconds"
+
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf "%-15s %8s %11s %9s %8s %10s\n" scene "cpu %" "median ms" "p99 ms" frames "peak MB"
+measure "idle dialogue" :
+shot after && same first after || echo "note: the dialogue picture changed while it was measured"
+
+# Busy: a hand card, then a slot of the player's row, picked at random; in a dialogue either click reads
+# the next line, so the same clicker reads on to the first duel.
+clicker() {
+  RANDOM=$seed
+  while :; do
+    xdotool mousemove --window "$window" $((92 + 140 * (RANDOM % 5))) 360 click 1 2>/dev/null
+    sleep 0.25
+    xdotool mousemove --window "$window" $((250 + 72 * (RANDOM % 5))) 110 click 1 2>/dev/null
+    sleep 0.25
+  done
+}
+clicker &
+reader=$!
+start=$SECONDS
+until inDuel; do
+  kill -0 "$pid" 2>/dev/null || { kill "$reader"; fail "the game ended"; }
+  [ $((SECONDS - start)) -lt 120 ] || { kill "$reader"; fail "no duel within 120 seconds of clicks"; }
+  sleep 0.5
+done
+kill "$reader"
+wait "$reader" 2>/dev/null
+measure "busy duel" clicker
+inDuel || echo "note: the duel was over before its measurement ended"
+
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+rm -rf "$out"

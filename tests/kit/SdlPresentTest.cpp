@@ -1,0 +1,184 @@
+// Frames through the SDL back end to the window on SDL's window-less video driver, which saves every
+// picture it is sent as a file: what the window shows, and which frames it is sent at all.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/Lib.hpp"
+#include "kit/backend/sdl/SdlBackend.hpp"
+#include "kit/display/BitmapData.hpp"
+#include "kit/display/Stage.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kit::display::BitmapData;
+
+// A picture as rows of 0xRRGGBB, whatever its layout.
+using Picture = std::vector<std::vector<std::uint32_t>>;
+
+Picture pictureOf(SDL_Surface* surface) {
+  SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+  Picture out(std::size_t(plain->h), std::vector<std::uint32_t>(std::size_t(plain->w)));
+  for (int y = 0; y < plain->h; ++y)
+    for (int x = 0; x < plain->w; ++x)
+      out[std::size_t(y)][std::size_t(x)] =
+          static_cast<const std::uint32_t*>(plain->pixels)[y * plain->pitch / 4 + x] & 0xFFFFFF;
+  SDL_FreeSurface(plain);
+  return out;
+}
+
+// The frame as a window of `w` x `h` should show it: at the top left, unscaled, black around it.
+Picture expected(const BitmapData& frame, int w, int h) {
+  Picture out(std::size_t(h), std::vector<std::uint32_t>(std::size_t(w), 0));
+  for (int y = 0; y < std::min(h, frame.height()); ++y)
+    for (int x = 0; x < std::min(w, frame.width()); ++x)
+      out[std::size_t(y)][std::size_t(x)] = frame.getPixel32(x, y) & 0xFFFFFF;
+  return out;
+}
+
+class SdlPresent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(folder.root());
+    start(kit::WindowFlags::RESIZABLE);
+  }
+  void start(int flags) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    backend.reset();
+    kit::Lib::shutdown();
+    backend = kit::backend::makeSdlBackend();
+    backend->open({800, 480, 60, 0, flags, "present"});
+    backend->pollEvents(stage);
+    window = nullptr;
+    for (Uint32 id = 1; !window && id < 1000; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    backend.reset();
+    kit::Lib::shutdown();
+    fs::current_path(previous);
+    unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+  }
+
+  // The pictures the window has been sent so far, oldest first.
+  std::vector<fs::path> sent() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder.root())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  Picture lastSent() const {
+    SDL_Surface* file = SDL_LoadBMP(sent().back().c_str());
+    Picture out = pictureOf(file);
+    SDL_FreeSurface(file);
+    return out;
+  }
+
+  void resize(int w, int h) {
+    SDL_SetWindowSize(window, w, h);
+    backend->pollEvents(stage);
+  }
+  void expose() {
+    SDL_Event e{};
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    backend->pollEvents(stage);
+  }
+
+  testkit::TempFolder folder;
+  fs::path previous;
+  std::unique_ptr<kit::backend::Backend> backend;
+  kit::display::Stage stage{800, 480, 0, 60};
+  SDL_Window* window = nullptr;
+};
+
+// Two frames with a band apart; their colours keep an alpha of 255, as the stage's frames do.
+struct Frames {
+  Frames() {
+    first.fillRect({100, 50, 600, 300}, 0xFF336699);
+    first.setPixel32(799, 479, 0xFFFFFFFF);
+    second.fillRect({100, 50, 600, 300}, 0xFF336699);
+    second.setPixel32(799, 479, 0xFFFFFFFF);
+    second.fillRect({0, 200, 40, 10}, 0xFF00FF00);
+  }
+  BitmapData first{800, 480, false, 0xFF102030};
+  BitmapData second{800, 480, false, 0xFF102030};
+};
+
+TEST_F(SdlPresent, TheWindowIsSentOnlyFramesThatChangeAndShowsEachExactly) {
+  Frames f;
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), 1u);
+  EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+  backend->present(f.first);
+  EXPECT_EQ(sent().size(), 1u);
+  backend->present(f.second);
+  ASSERT_EQ(sent().size(), 2u);
+  EXPECT_EQ(lastSent(), expected(f.second, 800, 480));
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), 3u);
+  EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+}
+
+// After a resize the window's memory is new and after an expose its picture is gone: the same frame
+// must be sent again, whole, with black beyond it in a larger window and cut at the edge of a smaller one.
+TEST_F(SdlPresent, AResizedOrUncoveredWindowIsSentTheFrameAgain) {
+  Frames f;
+  backend->present(f.first);
+  resize(900, 500);
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), 2u);
+  EXPECT_EQ(lastSent(), expected(f.first, 900, 500));
+  resize(700, 400);
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), 3u);
+  EXPECT_EQ(lastSent(), expected(f.first, 700, 400));
+  expose();
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), 4u);
+  EXPECT_EQ(lastSent(), expected(f.first, 700, 400));
+  backend->present(f.first);
+  EXPECT_EQ(sent().size(), 4u);
+}
+
+// A frame smaller than the window leaves black where the larger frame before it was.
+TEST_F(SdlPresent, ASmallerFrameLeavesNothingOfTheLargerOneBehind) {
+  Frames f;
+  backend->present(f.first);
+  BitmapData small(400, 240, false, 0xFF808080);
+  backend->present(small);
+  ASSERT_EQ(sent().size(), 2u);
+  EXPECT_EQ(lastSent(), expected(small, 800, 480));
+}
+
+// Asked for vertical sync, the window is drawn by a renderer (here SDL's software one, as the driver has no
+// other), which is sent every frame; what it shows is the same.
+TEST_F(SdlPresent, AWindowAskedForVerticalSyncShowsTheSamePictures) {
+  start(kit::WindowFlags::RESIZABLE | kit::WindowFlags::VSYNC);
+  Frames f;
+  const std::size_t before = sent().size();
+  backend->present(f.first);
+  backend->present(f.first);
+  ASSERT_EQ(sent().size(), before + 2);
+  EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+  resize(900, 500);
+  backend->present(f.second);
+  EXPECT_EQ(lastSent(), expected(f.second, 900, 500));
+  resize(700, 400);
+  backend->present(f.second);
+  EXPECT_EQ(lastSent(), expected(f.second, 700, 400));
+}
+
+}  // namespace
