@@ -1,4 +1,4 @@
-// The row loops behind every painter, each with the widest instructions the processor runs.
+// The row loops behind every painter, and the choice among them of the widest the processor runs.
 #include "kit/display/PixelRows.hpp"
 
 #include <algorithm>
@@ -52,12 +52,13 @@ namespace {
 
 // Copies `count` pixels and tells whether all of them were opaque: one pass over both rows where a
 // look first and a copy after would be two.
+template <Path widest>
 bool copyIfOpaque(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, int count) {
   int i = 0;
   std::uint32_t all = 0xFFFFFFFFu;
 #if defined(__SSE2__)
   __m128i all4 = _mm_set1_epi32(-1);
-  for (; i + 8 <= count; i += 8) {
+  for (; widest >= Path::SSE2 && i + 8 <= count; i += 8) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
@@ -155,13 +156,17 @@ bool hasAvx2() {
 }  // namespace
 #endif
 
-void blendRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict source, int count) {
+namespace {
+
+// Each routine up to the widest path it may take; the processor may still lack AVX2.
+template <Path widest>
+void blendRowUpTo(std::uint32_t* __restrict out, const std::uint32_t* __restrict source, int count) {
   int i = 0;
 #if KIT_PAINT_AVX2
-  if (count >= 8 && hasAvx2()) i = blendRowAvx2(out, source, count);
+  if (widest == Path::AVX2 && count >= 8 && hasAvx2()) i = blendRowAvx2(out, source, count);
 #endif
 #if defined(__SSE2__)
-  for (; i + 4 <= count; i += 4) {
+  for (; widest >= Path::SSE2 && i + 4 <= count; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
     _mm_storeu_si128(at, over4(s, _mm_loadu_si128(at)));
@@ -170,23 +175,26 @@ void blendRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict sou
   for (; i < count; ++i) out[i] = over(source[i], out[i]);
 }
 
-void blendColourRow(std::uint32_t* __restrict out, std::uint32_t colour, int count) {
+template <Path widest>
+void blendColourRowUpTo(std::uint32_t* __restrict out, std::uint32_t colour, int count) {
   if (colour == 0) return;
   if ((colour >> 24) == 255) return fillRow(out, count, colour);
   int i = 0;
 #if KIT_PAINT_AVX2
-  if (count >= 8 && hasAvx2()) i = blendColourRowAvx2(out, colour, count);
+  if (widest == Path::AVX2 && count >= 8 && hasAvx2()) i = blendColourRowAvx2(out, colour, count);
 #endif
 #if defined(__SSE2__)
   const __m128i s = _mm_set1_epi32(int(colour));
   const __m128i keep = _mm_set1_epi16(short(255 - (colour >> 24)));
-  for (; i + 4 <= count; i += 4) {
+  for (; widest >= Path::SSE2 && i + 4 <= count; i += 4) {
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
     _mm_storeu_si128(at, over4(s, _mm_loadu_si128(at), keep, keep));
   }
 #endif
   for (; i < count; ++i) out[i] = over(colour, out[i]);
 }
+
+}  // namespace
 
 void fillRow(std::uint32_t* out, int count, std::uint32_t value) {
   if (count <= 0) return;
@@ -204,24 +212,69 @@ void fillRow(std::uint32_t* out, int count, std::uint32_t value) {
   }
 }
 
-void paintRow(std::uint32_t* out, const std::uint32_t* source, int count) {
+namespace {
+
+template <Path widest>
+void paintRowUpTo(std::uint32_t* out, const std::uint32_t* source, int count) {
   switch (kindOf(source, count)) {
     case RowKind::OPAQUE:
       std::memcpy(out, source, std::size_t(count) * 4);
       break;
     case RowKind::MIXED:
-      blendRow(out, source, count);
+      blendRowUpTo<widest>(out, source, count);
       break;
     case RowKind::CLEAR:
       break;
   }
 }
 
-void paintRowOnto(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop) {
+template <Path widest>
+void paintRowOntoUpTo(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop) {
   // Copied first, as the rows of a canvas nearly always are opaque; the copy notes whether that was right.
-  if (copyIfOpaque(out, source, count)) return;
+  if (copyIfOpaque<widest>(out, source, count)) return;
   fillRow(out, count, backdrop);
-  blendRow(out, source, count);
+  blendRowUpTo<widest>(out, source, count);
+}
+
+template <Path widest>
+constexpr Rows kRowsUpTo{blendRowUpTo<widest>, blendColourRowUpTo<widest>, paintRowUpTo<widest>,
+                         paintRowOntoUpTo<widest>};
+
+}  // namespace
+
+void blendRow(std::uint32_t* out, const std::uint32_t* source, int count) {
+  blendRowUpTo<Path::AVX2>(out, source, count);
+}
+
+void blendColourRow(std::uint32_t* out, std::uint32_t colour, int count) {
+  blendColourRowUpTo<Path::AVX2>(out, colour, count);
+}
+
+void paintRow(std::uint32_t* out, const std::uint32_t* source, int count) {
+  paintRowUpTo<Path::AVX2>(out, source, count);
+}
+
+void paintRowOnto(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop) {
+  paintRowOntoUpTo<Path::AVX2>(out, source, count, backdrop);
+}
+
+const Rows* rowsOn(Path path) {
+  switch (path) {
+    case Path::PLAIN:
+      return &kRowsUpTo<Path::PLAIN>;
+    case Path::SSE2:
+#if defined(__SSE2__)
+      return &kRowsUpTo<Path::SSE2>;
+#else
+      return nullptr;
+#endif
+    case Path::AVX2:
+#if KIT_PAINT_AVX2
+      if (hasAvx2()) return &kRowsUpTo<Path::AVX2>;
+#endif
+      return nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace kit::display::paint

@@ -21,4 +21,16 @@ void paintRow(std::uint32_t* out, const std::uint32_t* source, int count);
 // The same, onto a backdrop of the opaque `backdrop` colour that `out` does not hold yet.
 void paintRowOnto(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop);
 
+// The loops the routines above may use, narrowest first. They take the widest the processor runs; the
+// others are reached only through rowsOn, so that tests can hold each to the plain one.
+enum class Path { PLAIN, SSE2, AVX2 };
+struct Rows {
+  void (*blendRow)(std::uint32_t* out, const std::uint32_t* source, int count);
+  void (*blendColourRow)(std::uint32_t* out, std::uint32_t colour, int count);
+  void (*paintRow)(std::uint32_t* out, const std::uint32_t* source, int count);
+  void (*paintRowOnto)(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop);
+};
+// The routines kept to `path` and the paths narrower than it; none when this build or processor lacks it.
+const Rows* rowsOn(Path path);
+
 }  // namespace kit::display::paint
