@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "kit/display/BitmapDataPaint.hpp"
+#include "kit/display/PixelRows.hpp"
 
 namespace kit::display {
 

@@ -38,16 +38,6 @@ bool direct(BitmapData& dest, const Request& request);
 // Paints any request.
 void withCairo(BitmapData& dest, const Request& request);
 
-// Sets `count` pixels to `value`.
-void fillRow(std::uint32_t* out, int count, std::uint32_t value);
-// Premultiplied source-over of `count` pixels, with cairo's rounding.
-void blendRow(std::uint32_t* out, const std::uint32_t* source, int count);
-// Source-over of one premultiplied colour onto `count` pixels, with cairo's rounding.
-void blendColourRow(std::uint32_t* out, std::uint32_t colour, int count);
-// Source-over of `count` premultiplied pixels: copied when all are opaque, skipped when all are clear.
-void paintRow(std::uint32_t* out, const std::uint32_t* source, int count);
-// The same, onto a backdrop of the opaque `backdrop` colour that `out` does not hold yet.
-void paintRowOnto(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t backdrop);
 // The premultiplied pixel cairo paints for a colour of straight channels and opacity, all 0..1.
 std::uint32_t colourPixel(double red, double green, double blue, double alpha);
 

@@ -11,6 +11,7 @@
 #include "kit/backend/Backend.hpp"
 #include "kit/display/Bitmap.hpp"
 #include "kit/display/BitmapDataPaint.hpp"
+#include "kit/display/PixelRows.hpp"
 #include "kit/display/Sprite.hpp"
 
 namespace kit::display {
