@@ -2,6 +2,8 @@
 // circle found from where it crosses the box's sides.
 #include "kit/display/ClipGeometry.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -2,7 +2,7 @@
 // reaches cairo: cairo keeps coordinates in 24.8 fixed point, which wraps a few million pixels out.
 #pragma once
 
-#include <cairo.h>
+#include "kit/display/CairoHandles.hpp"
 
 #include <vector>
 
