@@ -51,7 +51,7 @@ Located locate(const std::string& id) {
 
 // The located library once it has agreed to serve `id` as `type`; no library after a refusal.
 Located serve(const std::string& id, AssetType type) {
-  const Located located = locate(id);
+  Located located = locate(id);
   const std::string kind(assetTypeName(type));
   if (!located.library || !located.library->exists(located.symbol, type)) {
     Lib::trace("There is no " + kind + " asset with the identifier \"" + id + "\"");

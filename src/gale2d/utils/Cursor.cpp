@@ -9,6 +9,6 @@ namespace gale2d::utils {
 Cursor::Cursor(const std::string& path, double hotx, double hoty)
     : _image(Gale::graphics->newImage(path)), _hotx(hotx), _hoty(hoty), _type("image") {}
 
-Cursor::Cursor(std::shared_ptr<Object>, double hotx, double hoty) : _hotx(hotx), _hoty(hoty) {}
+Cursor::Cursor(const std::shared_ptr<Object>&, double hotx, double hoty) : _hotx(hotx), _hoty(hoty) {}
 
 }  // namespace gale2d::utils

@@ -15,7 +15,7 @@ class Cursor : public Object {
   // The image comes from the graphics module's newImage of the path; the type is "image".
   explicit Cursor(const std::string& path, double hotx = 0, double hoty = 0);
   // Only a path makes an image: from any other source the cursor has no image and no type.
-  explicit Cursor(std::shared_ptr<Object> source, double hotx = 0, double hoty = 0);
+  explicit Cursor(const std::shared_ptr<Object>& source, double hotx = 0, double hoty = 0);
 
   std::string type() const override { return "gale2d.utils.Cursor"; }
 

@@ -37,7 +37,7 @@ class GaleMouse {
   virtual std::shared_ptr<Cursor> getSystemCursor(const std::string&) const { return nullptr; }
   // Makes a cursor without installing it.
   virtual std::shared_ptr<Cursor> newCursor(const std::string& path, double hotx = 0, double hoty = 0) const;
-  virtual std::shared_ptr<Cursor> newCursor(std::shared_ptr<Object> source, double hotx = 0,
+  virtual std::shared_ptr<Cursor> newCursor(const std::shared_ptr<Object>& source, double hotx = 0,
                                             double hoty = 0) const;
 
   // Only what setVisible last said: the system pointer is shown from the start while this reads false.

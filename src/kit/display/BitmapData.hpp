@@ -27,7 +27,7 @@ class BitmapData {
   static constexpr int kMaxSide = 32767;
   // The most pixels `load` decodes. The game's largest picture is 200 x 120; a small file can claim a
   // picture of gigabytes, and is refused from its header, before anything is allocated.
-  static constexpr std::int64_t kMaxLoadedPixels = 4096 * 4096;
+  static constexpr std::int64_t kMaxLoadedPixels = std::int64_t{4096} * 4096;
 
   // Negative sizes count as 0: a zero-area picture is valid, holds nothing and ignores every paint.
   // A side above kMaxSide is cut to it; a picture there is no memory for is made with zero area.

@@ -46,7 +46,7 @@ void widen(std::uint32_t* __restrict out, const std::uint32_t* __restrict in, in
 inline std::uint32_t channel(double v) {
   if (!(v > 0)) return 0;  // NaN too
   if (v >= 255) return 255;
-  return std::uint32_t(v + 0.5);
+  return std::uint32_t(v + 0.5);  // NOLINT(bugprone-incorrect-roundings): v is positive here
 }
 
 // Keeps doubles that become ints inside a range where the arithmetic below cannot overflow.

@@ -40,7 +40,7 @@ bool whole(double v) { return std::isfinite(v) && v == std::floor(v) && std::abs
 // (dx, dy). False when any of them needs cairo.
 bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy, const paint::PixelTarget& target,
                    std::vector<Layer>& out) {
-  if (std::abs(dx) > kFar || std::abs(dy) > kFar) return false;
+  if (double(std::abs(dx)) > kFar || double(std::abs(dy)) > kFar) return false;
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapData* data = bitmap->bitmapData.get();
     if (data && data->width() > 0 && data->height() > 0) {

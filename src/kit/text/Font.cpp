@@ -68,7 +68,7 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
         delete static_cast<FaceOwner*>(p);
       }) != CAIRO_STATUS_SUCCESS)
     return nullptr;
-  owner.release();  // cairo owns it now
+  static_cast<void>(owner.release());  // cairo owns it now
 
   std::shared_ptr<Font> font(new Font());
   font->fontName = face->family_name ? face->family_name : "";

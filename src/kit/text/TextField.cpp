@@ -246,6 +246,7 @@ namespace {
 template <typename Runs>
 std::vector<std::shared_ptr<Font>> facesOf(const Runs& runs, const TextFormat& defaultFormat) {
   std::vector<std::shared_ptr<Font>> out;
+  out.reserve(std::size(runs) + 1);
   for (const auto& run : runs) out.push_back(run.format.font ? Font::byName(*run.format.font) : nullptr);
   out.push_back(defaultFormat.font ? Font::byName(*defaultFormat.font) : nullptr);
   return out;
