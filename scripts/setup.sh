@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb x11-utils xdotool imagemagick sox
+  clang-format-14 clang-tidy-16
   "$@"
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks that includes keep to their layers, builds, runs every test, then the
-# unit and end-to-end tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, checks that includes keep to their layers and that the code is formatted and
+# lint-free, builds, runs every test, then the unit and end-to-end tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ bash scripts/check-layers.sh
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR=ON
+bash scripts/check-style.sh build
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
 
