@@ -30,14 +30,16 @@
 #include "rooms/level/Card.hpp"
 #include "rooms/level/CardSlot.hpp"
 #include "rooms/level/MovingCard.hpp"
-#include "utils/Timer.hpp"
 #include "support/Harness.hpp"
+#include "utils/Timer.hpp"
 
 namespace {
 
 // The game folder is the working directory, as when the game runs.
 struct InGameFolder {
-  InGameFolder() : previous(std::filesystem::current_path()) { std::filesystem::current_path(KORVEL_GAME_DIR); }
+  InGameFolder() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(KORVEL_GAME_DIR);
+  }
   ~InGameFolder() { std::filesystem::current_path(previous); }
   std::filesystem::path previous;
 };
@@ -217,29 +219,26 @@ void enterBusyDuel(rooms::RoomManager& m) {
 
 // The logos move on to the next room on their own after a while; their alarms are stopped so that they
 // stay. The maker's logo keeps swapping its two pictures.
-BENCHMARK_CAPTURE(
-    frameOf, logo, "logo",
-    [](rooms::RoomManager& m) {
-      changeTo(m, "logo");
-      std::dynamic_pointer_cast<rooms::Logo>(m.room(rooms::Rooms::logo))->alarm->set(-1);
-    })
-    ->Name("BM_Frame/logo");
-BENCHMARK_CAPTURE(
-    frameOf, mylogo, "mylogo",
-    [](rooms::RoomManager& m) {
-      changeTo(m, "mylogo");
-      std::dynamic_pointer_cast<rooms::MyLogo>(m.room(rooms::Rooms::mylogo))->alarm->set(-1);
-    })
-    ->Name("BM_Frame/mylogo");
-BENCHMARK_CAPTURE(frameOf, dialogue, "dialogue", [](rooms::RoomManager& m) { changeTo(m, "battle1"); })
-    ->Name("BM_Frame/dialogue");
-BENCHMARK_CAPTURE(frameOf, duel_idle, "duel_idle", [](rooms::RoomManager& m) { changeTo(m, "game"); })
-    ->Name("BM_Frame/duel_idle");
+BENCHMARK_CAPTURE(frameOf, logo, "logo", [](rooms::RoomManager& m) {
+  changeTo(m, "logo");
+  std::dynamic_pointer_cast<rooms::Logo>(m.room(rooms::Rooms::logo))->alarm->set(-1);
+})->Name("BM_Frame/logo");
+BENCHMARK_CAPTURE(frameOf, mylogo, "mylogo", [](rooms::RoomManager& m) {
+  changeTo(m, "mylogo");
+  std::dynamic_pointer_cast<rooms::MyLogo>(m.room(rooms::Rooms::mylogo))->alarm->set(-1);
+})->Name("BM_Frame/mylogo");
+BENCHMARK_CAPTURE(frameOf, dialogue, "dialogue", [](rooms::RoomManager& m) {
+  changeTo(m, "battle1");
+})->Name("BM_Frame/dialogue");
+BENCHMARK_CAPTURE(frameOf, duel_idle, "duel_idle", [](rooms::RoomManager& m) {
+  changeTo(m, "game");
+})->Name("BM_Frame/duel_idle");
 BENCHMARK_CAPTURE(frameOf, duel_busy, "duel_busy", enterBusyDuel, prepareBusyDuel,
                   std::vector<std::int64_t>{kArm / 2, kArm / 2 + 1, 1000 + kArm / 2, 1001 + kArm / 2})
     ->Name("BM_Frame/duel_busy");
-BENCHMARK_CAPTURE(frameOf, credits, "credits", [](rooms::RoomManager& m) { changeTo(m, "credits"); })
-    ->Name("BM_Frame/credits");
+BENCHMARK_CAPTURE(frameOf, credits, "credits", [](rooms::RoomManager& m) {
+  changeTo(m, "credits");
+})->Name("BM_Frame/credits");
 BENCHMARK_CAPTURE(
     frameOf, fade, "fade", [](rooms::RoomManager& m) { changeTo(m, "battle1"); },
     [](rooms::RoomManager& m, std::int64_t, benchmark::State*) { m.alpha = 0.5; })
@@ -264,4 +263,3 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
-

@@ -45,9 +45,9 @@ void ApplicationMain::main() {
     // The kit builds it at the first asset request; it never reaches up into the game itself.
     kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
     kit::Lib::setPackage("Pendrix", "Korvel", "Korvel", "1.0.0");
-    kit::Lib::create(ready, 800, 480, 60.0, 0, kit::WindowFlags::HARDWARE | kit::WindowFlags::RESIZABLE |
-                                                   kit::WindowFlags::ALLOW_SHADERS,
-                     "Korvel");
+    kit::Lib::create(
+        ready, 800, 480, 60.0, 0,
+        kit::WindowFlags::HARDWARE | kit::WindowFlags::RESIZABLE | kit::WindowFlags::ALLOW_SHADERS, "Korvel");
   } catch (const std::exception& error) {
     kit::Lib::backend().showError(error.what());
   } catch (...) {

@@ -22,7 +22,9 @@ void Main::main() {
   };
   Gale::update = [manager](double dt) { (*manager)->update(dt); };
   Gale::draw = [manager] { (*manager)->draw(); };
-  Gale::keypressed = [manager](const std::string& key, bool isrepeat) { (*manager)->keyboard(key, isrepeat); };
+  Gale::keypressed = [manager](const std::string& key, bool isrepeat) {
+    (*manager)->keyboard(key, isrepeat);
+  };
   Gale::mousepressed = [manager](double x, double y, const std::string& button) {
     (*manager)->mouse(x, y, button);
   };

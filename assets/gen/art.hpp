@@ -1,11 +1,11 @@
 // Makers of every picture of the game, grouped by family; each returns a canvas at art resolution.
 #pragma once
 
-#include "canvas.hpp"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "canvas.hpp"
 
 namespace ag {
 
@@ -42,8 +42,8 @@ Canvas makeCreditsTitle(int i);   // i = 1..6
 Canvas makeCreditsLogo();
 
 struct Picture {
-    std::string path;
-    std::function<Canvas()> make;
+  std::string path;
+  std::function<Canvas()> make;
 };
 
 // Every picture the game loads, under the path it asks for.

@@ -1,9 +1,9 @@
 // A 5x7 pixel alphabet for the words painted into pictures (banners, logos), drawn without any font file.
 #pragma once
 
-#include "canvas.hpp"
-
 #include <string_view>
+
+#include "canvas.hpp"
 
 namespace ag {
 

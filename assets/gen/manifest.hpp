@@ -7,9 +7,9 @@
 namespace ag {
 
 struct AssetRecord {
-    std::string id;
-    std::string path;
-    std::string type;  // FONT, IMAGE, MUSIC or SOUND
+  std::string id;
+  std::string path;
+  std::string type;  // FONT, IMAGE, MUSIC or SOUND
 };
 
 // The list of records in the registry's compact token form: repeated strings become table references.

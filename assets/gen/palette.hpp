@@ -1,9 +1,10 @@
-// Shared colours of the game's art and a seeded random source, so every picture comes out the same each build.
+// Shared colours of the game's art and a seeded random source, so every picture comes out the same each
+// build.
 #pragma once
 
-#include "canvas.hpp"
-
 #include <cstdint>
+
+#include "canvas.hpp"
 
 namespace ag {
 
@@ -38,19 +39,19 @@ constexpr Color purple = rgb(0x8a4ab8), purpleDark = rgb(0x4c2470);
 
 // Small deterministic generator (xorshift32); the seed fixes every "random" detail of a picture.
 class Rng {
-public:
-    explicit Rng(std::uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
-    std::uint32_t next() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    int range(int lo, int hi) { return lo + int(next() % std::uint32_t(hi - lo + 1)); }  // inclusive
-    double unit() { return (next() >> 8) * (1.0 / 16777216.0); }
+ public:
+  explicit Rng(std::uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
+  std::uint32_t next() {
+    s_ ^= s_ << 13;
+    s_ ^= s_ >> 17;
+    s_ ^= s_ << 5;
+    return s_;
+  }
+  int range(int lo, int hi) { return lo + int(next() % std::uint32_t(hi - lo + 1)); }  // inclusive
+  double unit() { return (next() >> 8) * (1.0 / 16777216.0); }
 
-private:
-    std::uint32_t s_;
+ private:
+  std::uint32_t s_;
 };
 
 }  // namespace ag

@@ -1,10 +1,10 @@
 // Building blocks shared by the full-screen scenes: skies, lights, buildings, plants and the dialogue panel.
 #pragma once
 
+#include <vector>
+
 #include "canvas.hpp"
 #include "palette.hpp"
-
-#include <vector>
 
 namespace ag {
 

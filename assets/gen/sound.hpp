@@ -10,8 +10,8 @@ namespace ag {
 constexpr int kSampleRate = 44100;
 
 struct Pcm {
-    int channels = 1;
-    std::vector<std::int16_t> samples;  // interleaved
+  int channels = 1;
+  std::vector<std::int16_t> samples;  // interleaved
 };
 
 // The theme: a whole number of bars, rendered circularly so its last sample runs on into its first.

@@ -183,7 +183,8 @@ class Gale {
   }
 
   // Reports a framework error to `errhand` and the trace output; never throws, the caller goes on.
-  static void newError(const std::string& message, std::source_location where = std::source_location::current());
+  static void newError(const std::string& message,
+                       std::source_location where = std::source_location::current());
 
  private:
   static void printLine(const std::string& text, std::source_location where);

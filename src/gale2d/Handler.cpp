@@ -84,7 +84,9 @@ void Handler::setUp() {
 
 void Handler::registerListeners() {
   using namespace kit::events;
-  auto bind = [this](void (Handler::*action)(Event&)) { return [this, action](Event& e) { (this->*action)(e); }; };
+  auto bind = [this](void (Handler::*action)(Event&)) {
+    return [this, action](Event& e) { (this->*action)(e); };
+  };
   addEventListener(Event::ENTER_FRAME, bind(&Handler::onEnterFrame));
   kit::display::Stage* s = stage();
   s->addEventListener(KeyboardEvent::KEY_DOWN, bind(&Handler::onKeyDown));

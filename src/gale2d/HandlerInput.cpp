@@ -126,7 +126,8 @@ void Handler::onPadAxis(kit::events::Event& event) {
   if (!knownPad(p.device)) return;
   for (std::size_t i = 0; i < p.axis.size(); ++i) {
     const std::int32_t v = roundAxis(p.axis[i]);
-    if (Gale::joystickaxis) Gale::joystickaxis(realJoysticks[std::size_t(p.device)], std::int32_t(i), v, p.device);
+    if (Gale::joystickaxis)
+      Gale::joystickaxis(realJoysticks[std::size_t(p.device)], std::int32_t(i), v, p.device);
     setGrowing(joysticks[std::size_t(p.device)].axes, std::int32_t(i), v);
   }
 }

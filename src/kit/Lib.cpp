@@ -109,7 +109,9 @@ void Lib::trace(std::string_view message, std::source_location where) {
   std::fflush(stdout);
 }
 
-void Lib::setTraceSink(std::function<void(const std::string&)> sink) { runtime().traceSink = std::move(sink); }
+void Lib::setTraceSink(std::function<void(const std::string&)> sink) {
+  runtime().traceSink = std::move(sink);
+}
 
 void Lib::runOnEventThread(std::function<void()> work) {
   Runtime& r = runtime();

@@ -44,8 +44,8 @@ class Lib {
   // until the window closes and lets go of the back end and the sound engine. No frame or input event is
   // delivered before `ready` returns.
   static void create(const std::function<void()>& ready, int width, int height, double frameRate,
-                     std::uint32_t color, int flags, const std::string& title,
-                     const std::string& = {}, const std::string& = {});
+                     std::uint32_t color, int flags, const std::string& title, const std::string& = {},
+                     const std::string& = {});
 
   // The root clip; its stage is the stage. None before `create`.
   static std::shared_ptr<display::Sprite> current();

@@ -1,6 +1,6 @@
 // The real game started from a damaged copy of its folder: it says what went wrong and plays on.
-#include <gtest/gtest.h>
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +28,9 @@ const std::string kManifestWarning = "Warning: Could not load asset manifest";
 const std::string kNoDialog = "Sound dialog wasn`t load :c";
 const std::string kNoTheme = "Sound soundTheme wasn`t load :c";
 // The facade's own line for an identifier the registry does not know.
-std::string noImage(const std::string& id) { return "There is no IMAGE asset with the identifier \"" + id + "\""; }
+std::string noImage(const std::string& id) {
+  return "There is no IMAGE asset with the identifier \"" + id + "\"";
+}
 // The registry's line for a file its manifest lists that gives nothing, written once per file.
 const std::string kFileLinePrefix = "Could not load asset file \"";
 std::string fileFailed(const std::string& shownPath, const std::string& why) {
@@ -111,10 +113,13 @@ struct Damage {
 
 const std::vector<Damage>& damages() {
   static const std::vector<Damage> all = {
-      {"no_manifest", [](const fs::path& game) { fs::remove(game / "manifest"); },
-       {kManifestWarning, kNoDialog, kNoTheme, noImage("img/tamb_logo.png"), noImage("img/atack_tileset.png")},
+      {"no_manifest",
+       [](const fs::path& game) { fs::remove(game / "manifest"); },
+       {kManifestWarning, kNoDialog, kNoTheme, noImage("img/tamb_logo.png"),
+        noImage("img/atack_tileset.png")},
        {}},
-      {"empty_manifest", [](const fs::path& game) { writeAll(game / "manifest", ""); },
+      {"empty_manifest",
+       [](const fs::path& game) { writeAll(game / "manifest", ""); },
        {kNoDialog, kNoTheme, noImage("img/tamb_logo.png")},
        {kManifestWarning}},
       {"manifest_that_does_not_parse",
@@ -143,7 +148,8 @@ const std::vector<Damage>& damages() {
        },
        {},
        {kManifestWarning, kNoDialog, kNoTheme}},
-      {"font_missing", [](const fs::path& game) { fs::remove(game / "img/font.ttf"); },
+      {"font_missing",
+       [](const fs::path& game) { fs::remove(game / "img/font.ttf"); },
        {fileFailed("img/font.ttf", kMissing)},
        {kManifestWarning, kNoDialog, kNoTheme}},
       {"sounds_missing",
@@ -308,7 +314,9 @@ TEST_P(BadFolder, TracesWhatWentWrongAndPlaysEveryRoom) {
   EXPECT_EQ(h.input().presentedFrames(), 10000);
   EXPECT_GE(player.roomChanges, 23);
   const auto messages = h.traceMessages();
-  const auto count = [&messages](const std::string& line) { return std::count(messages.begin(), messages.end(), line); };
+  const auto count = [&messages](const std::string& line) {
+    return std::count(messages.begin(), messages.end(), line);
+  };
   for (const std::string& line : damage.traced) EXPECT_GE(count(line), 1) << line;
   for (const std::string& line : damage.notTraced) EXPECT_EQ(count(line), 0) << line;
   // The registry is built once: its warning, when there is one, is written once.
@@ -324,8 +332,9 @@ TEST_P(BadFolder, TracesWhatWentWrongAndPlaysEveryRoom) {
   std::vector<std::string> distinct(messages.begin(), messages.end());
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  const auto refusals = std::count_if(messages.begin(), messages.end(),
-                                      [](const std::string& line) { return line.starts_with("There is no "); });
+  const auto refusals = std::count_if(messages.begin(), messages.end(), [](const std::string& line) {
+    return line.starts_with("There is no ");
+  });
   std::printf("%s: %td refusals by the facade;", damage.name, refusals);
   for (const auto& line : distinct)
     if (!line.starts_with("There is no ")) std::printf(" \"%s\" x%td;", line.c_str(), count(line));

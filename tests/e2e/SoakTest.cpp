@@ -84,10 +84,11 @@ TEST(Soak, RandomPlayThroughEveryRoomKeepsMemoryFlat) {
   std::printf(
       "soak: %lld frames in %.1f s; resident %lld KiB at frame %lld, %lld KiB at the end (highest %lld); "
       "%lld clicks, %lld keys, %lld wheel turns, %lld room changes\n",
-      static_cast<long long>(total), seconds, static_cast<long long>(settledKiB), static_cast<long long>(settled),
-      static_cast<long long>(endKiB), static_cast<long long>(std::max(peakKiB, endKiB)),
-      static_cast<long long>(player.clicks), static_cast<long long>(player.keys),
-      static_cast<long long>(player.wheels), static_cast<long long>(player.roomChanges));
+      static_cast<long long>(total), seconds, static_cast<long long>(settledKiB),
+      static_cast<long long>(settled), static_cast<long long>(endKiB),
+      static_cast<long long>(std::max(peakKiB, endKiB)), static_cast<long long>(player.clicks),
+      static_cast<long long>(player.keys), static_cast<long long>(player.wheels),
+      static_cast<long long>(player.roomChanges));
   if (kSanitized)
     std::printf("soak: live heap %lld KiB at frame %lld, %lld KiB at the end\n",
                 static_cast<long long>(settledHeapKiB), static_cast<long long>(settled),

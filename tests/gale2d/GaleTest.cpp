@@ -109,9 +109,9 @@ TEST(Gale, ClampTestsMinFirstThenMaxStrictly) {
   struct {
     double x, min, max, expected;
   } cases[] = {
-      {5, 0, 10, 5}, {-1, 0, 10, 0}, {11, 0, 10, 10}, {10, 0, 10, 10}, {0, 0, 10, 0},
-      {5, 10, 0, 10},   // min above max: below min gives min...
-      {12, 10, 0, 0},   // ...anything else is tested against max
+      {5, 0, 10, 5},   {-1, 0, 10, 0}, {11, 0, 10, 10},
+      {10, 0, 10, 10}, {0, 0, 10, 0},  {5, 10, 0, 10},  // min above max: below min gives min...
+      {12, 10, 0, 0},                                   // ...anything else is tested against max
   };
   for (const auto& c : cases) EXPECT_EQ(Gale::clamp(c.x, c.min, c.max), c.expected) << c.x;
   EXPECT_TRUE(std::isnan(Gale::clamp(std::nan(""), 0, 10)));

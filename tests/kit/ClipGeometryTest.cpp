@@ -1,6 +1,6 @@
 // Cutting geometry to a box: inside the box, what is covered and what is stroked stays the same.
-#include <gtest/gtest.h>
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>

@@ -60,7 +60,8 @@ std::shared_ptr<BitmapData> picture(int w, int h) {
 std::shared_ptr<BitmapData> opaque(int w, int h) {
   auto b = std::make_shared<BitmapData>(w, h, true, 0);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 9) << 16 | std::uint32_t(y * 7));
+    for (int x = 0; x < w; ++x)
+      b->setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 9) << 16 | std::uint32_t(y * 7));
   return b;
 }
 
@@ -140,7 +141,8 @@ TEST(PaintPaths, PicturesPaintAsCairoPaintsThem) {
           kit::display::ContextPtr cr(cairo_create(cairo->surface()));
           setup.apply(cr.get());
           cairo_set_source_surface(cr.get(), source->surface(), 0, 0);
-          cairo_pattern_set_filter(cairo_get_source(cr.get()), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+          cairo_pattern_set_filter(cairo_get_source(cr.get()),
+                                   smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
           cairo_paint(cr.get());
           finish(cr.get());
         }
@@ -193,7 +195,7 @@ TEST(PaintPaths, FillingARectangleReplacesExactlyItsPixels) {
     kit::geom::Rectangle r;
     std::uint32_t colour;
   } cases[] = {
-      {{0, 0, 70, 40}, 0xFF123456}, {{3, 2, 1, 1}, 0x80FFFFFF}, {{5, 7, 17, 3}, 0xFFFFFFFF},
+      {{0, 0, 70, 40}, 0xFF123456},   {{3, 2, 1, 1}, 0x80FFFFFF},    {{5, 7, 17, 3}, 0xFFFFFFFF},
       {{-4, 30, 33, 20}, 0x00000000}, {{60, -3, 30, 9}, 0x7F0A0B0C}, {{2, 2, 64, 35}, 0x01020304},
   };
   for (const auto& c : cases) {

@@ -196,8 +196,8 @@ TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
       {"nothing", nothing, nothing, one},
       {"the same text again", nothing, [](TextField& f) { f.setText("Ready?\nGo"); }, one},
       {"other text of the same length", nothing, [](TextField& f) { f.setText("Ready!\nGo"); }, one},
-      {"a larger size for all of it", nothing, [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 20)); },
-       one},
+      {"a larger size for all of it", nothing,
+       [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 20)); }, one},
       {"a larger size for two characters", nothing,
        [](TextField& f) { f.setTextFormat(TextFormat(std::nullopt, 20), 1, 3); }, one},
       {"a centred default, then the text again", nothing,
@@ -207,14 +207,16 @@ TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
        },
        one},
       {"a fixed width made wider", fixedRight, [](TextField& f) { f.setWidth(170); }, one},
-      {"sized to the text again", fixedRight, [](TextField& f) { f.autoSize = TextFieldAutoSize::LEFT; }, one},
+      {"sized to the text again", fixedRight, [](TextField& f) { f.autoSize = TextFieldAutoSize::LEFT; },
+       one},
       {"another colour", nothing, [](TextField& f) { f.textColor = 0x3366FF; }, one},
       {"one and a half times as large", nothing, nothing, Matrix(1.5, 0, 0, 1.5, 0, 0)},
       {"moved by a fraction", nothing, nothing, Matrix(1, 0, 0, 1, 10.4, 3.7)},
       {"turned", nothing, nothing, Matrix(0.9, 0.3, -0.3, 0.9, 30, 5)},
       {"another face under the family's name", nothing,
        [](TextField&) {
-         ASSERT_NE(kit::text::Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), nullptr);
+         ASSERT_NE(kit::text::Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
+                   nullptr);
        },
        one},
   };

@@ -37,10 +37,14 @@ void RandomPlayer::frame() {
       input.mouseMove(x, y);
       break;
     case 4:
-      input.mouseDown(x, y, below(3) == 0 ? kit::backend::HeadlessBackend::Button::Right : kit::backend::HeadlessBackend::Button::Left);
+      input.mouseDown(x, y,
+                      below(3) == 0 ? kit::backend::HeadlessBackend::Button::Right
+                                    : kit::backend::HeadlessBackend::Button::Left);
       break;
     case 5:
-      input.mouseUp(x, y, below(3) == 0 ? kit::backend::HeadlessBackend::Button::Right : kit::backend::HeadlessBackend::Button::Left);
+      input.mouseUp(x, y,
+                    below(3) == 0 ? kit::backend::HeadlessBackend::Button::Right
+                                  : kit::backend::HeadlessBackend::Button::Left);
       break;
     case 6:
       if (heldKey_ >= 0) {

@@ -10,6 +10,7 @@ namespace gale2d::utils {
 
 namespace {
 
+// clang-format off
 constexpr std::pair<std::int32_t, const char*> kKeyTable[] = {
     {8, "backspace"}, {9, "tab"},       {45, "insert"},    {13, "return"},      {46, "delete"},
     {144, "numlock"}, {20, "capslock"}, {145, "scrolllock"}, {16, "lshift"},   {17, "lctrl"},
@@ -32,6 +33,7 @@ constexpr std::pair<std::int32_t, const char*> kKeyTable[] = {
     {119, "f8"},      {120, "f9"},      {121, "f10"},      {122, "f11"},        {123, "f12"},
     {32, " "},
 };
+// clang-format on
 
 }  // namespace
 

@@ -44,7 +44,8 @@ std::shared_ptr<Cursor> GaleMouse::newCursor(const std::string& path, double hot
   return std::make_shared<Cursor>(path, hotx, hoty);
 }
 
-std::shared_ptr<Cursor> GaleMouse::newCursor(const std::shared_ptr<Object>& source, double hotx, double hoty) const {
+std::shared_ptr<Cursor> GaleMouse::newCursor(const std::shared_ptr<Object>& source, double hotx,
+                                             double hoty) const {
   return std::make_shared<Cursor>(source, hotx, hoty);
 }
 

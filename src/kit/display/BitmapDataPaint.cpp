@@ -438,7 +438,8 @@ bool fillRectangle(const PixelTarget& target, double x, double y, double width, 
   const std::uint32_t colour = colourPixel(red, green, blue, alpha);
   if (colour == 0) return true;
   for (const Area& clip : target.clip) {
-    const Area a = cut(clip, std::int64_t(left), std::int64_t(top), std::int64_t(right), std::int64_t(bottom));
+    const Area a =
+        cut(clip, std::int64_t(left), std::int64_t(top), std::int64_t(right), std::int64_t(bottom));
     if (a.empty()) continue;
     for (int row = a.y0; row < a.y1; ++row)
       blendColourRow(target.pixels + std::ptrdiff_t(row) * target.stride + a.x0, colour, a.x1 - a.x0);

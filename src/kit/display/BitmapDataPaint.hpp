@@ -46,8 +46,8 @@ std::uint32_t colourPixel(double red, double green, double blue, double alpha);
 struct PixelTarget {
   cairo_surface_t* surface;
   std::uint32_t* pixels;
-  int stride;  // in pixels
-  int dx, dy;  // the device pixel of user (0, 0)
+  int stride;              // in pixels
+  int dx, dy;              // the device pixel of user (0, 0)
   std::vector<Area> clip;  // device pixels that may change, inside the image, none empty
 };
 std::optional<PixelTarget> pixelTarget(cairo_t* cr);

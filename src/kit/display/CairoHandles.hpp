@@ -4,8 +4,8 @@
 #include <memory>
 
 // As cairo itself declares them: the kit's users see pointers only, and only the kit's sources paint.
-typedef struct _cairo cairo_t;  // NOLINT(bugprone-reserved-identifier): cairo's own names
-typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _cairo cairo_t;                      // NOLINT(bugprone-reserved-identifier): cairo's own names
+typedef struct _cairo_surface cairo_surface_t;      // NOLINT(bugprone-reserved-identifier)
 typedef struct _cairo_font_face cairo_font_face_t;  // NOLINT(bugprone-reserved-identifier)
 
 namespace kit::display {

@@ -2,9 +2,9 @@
 // reaches cairo: cairo keeps coordinates in 24.8 fixed point, which wraps a few million pixels out.
 #pragma once
 
-#include "kit/display/CairoHandles.hpp"
-
 #include <vector>
+
+#include "kit/display/CairoHandles.hpp"
 
 namespace kit::display::clip {
 

@@ -17,13 +17,17 @@ namespace kit::display {
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
   commands_.emplace_back(LineStyle{thickness, color, alpha});
 }
-void Graphics::beginFill(std::uint32_t color, double alpha) { commands_.emplace_back(BeginFill{color, alpha}); }
+void Graphics::beginFill(std::uint32_t color, double alpha) {
+  commands_.emplace_back(BeginFill{color, alpha});
+}
 void Graphics::endFill() { commands_.emplace_back(EndFill{}); }
 void Graphics::drawRect(double x, double y, double w, double h) { commands_.emplace_back(Rect{x, y, w, h}); }
 void Graphics::drawCircle(double x, double y, double r) { commands_.emplace_back(Circle{x, y, r}); }
 void Graphics::moveTo(double x, double y) { commands_.emplace_back(MoveTo{x, y}); }
 void Graphics::lineTo(double x, double y) { commands_.emplace_back(LineTo{x, y}); }
-void Graphics::drawTileRun(std::shared_ptr<const TileRun> run) { commands_.emplace_back(Tiles{std::move(run)}); }
+void Graphics::drawTileRun(std::shared_ptr<const TileRun> run) {
+  commands_.emplace_back(Tiles{std::move(run)});
+}
 
 namespace {
 

@@ -38,7 +38,8 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("vect-cost-model=dynamic")))
 #endif
-RowKind kindOf(const std::uint32_t* __restrict row, int count) {
+RowKind
+kindOf(const std::uint32_t* __restrict row, int count) {
   std::uint32_t all = 0xFFFFFFFFu, any = 0;
   for (int i = 0; i < count; ++i) {
     all &= row[i];
@@ -115,7 +116,8 @@ __attribute__((target("avx2"))) inline __m256i keepOf8(__m256i channels, __m256i
   return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
-__attribute__((target("avx2"))) inline __m256i over8(__m256i s, __m256i d, __m256i keepLow, __m256i keepHigh) {
+__attribute__((target("avx2"))) inline __m256i over8(__m256i s, __m256i d, __m256i keepLow,
+                                                     __m256i keepHigh) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i kept = _mm256_packus_epi16(keepOf8(_mm256_unpacklo_epi8(d, zero), keepLow),
                                            keepOf8(_mm256_unpackhi_epi8(d, zero), keepHigh));

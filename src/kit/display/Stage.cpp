@@ -27,9 +27,9 @@ namespace {
 // solid rectangle. Every pixel of one is worked out from that pixel alone, so the layers can be painted
 // row after row instead of layer after layer, each row while it is still in the cache.
 struct Layer {
-  const BitmapData* picture;  // none: the rectangle
+  const BitmapData* picture;    // none: the rectangle
   std::int64_t x0, y0, x1, y1;  // the device pixels it covers
-  std::uint32_t colour;  // the rectangle's premultiplied colour
+  std::uint32_t colour;         // the rectangle's premultiplied colour
 };
 
 constexpr double kFar = 1 << 24;
@@ -38,8 +38,8 @@ bool whole(double v) { return std::isfinite(v) && v == std::floor(v) && std::abs
 
 // Adds the layers `node` and its children paint, in painting order, with `node`'s (0, 0) at device pixel
 // (dx, dy). False when any of them needs cairo.
-bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy, const paint::PixelTarget& target,
-                   std::vector<Layer>& out) {
+bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy,
+                   const paint::PixelTarget& target, std::vector<Layer>& out) {
   if (double(std::abs(dx)) > kFar || double(std::abs(dy)) > kFar) return false;
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapData* data = bitmap->bitmapData.get();
@@ -58,17 +58,19 @@ bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy, 
       if (!whole(left) || !whole(right) || !whole(top) || !whole(bottom)) return false;
       const std::uint32_t colour = paint::colourPixel(r.red, r.green, r.blue, r.alpha);
       if (colour != 0 && left < right && top < bottom)
-        out.push_back({nullptr, std::int64_t(left), std::int64_t(top), std::int64_t(right), std::int64_t(bottom),
-                       colour});
+        out.push_back({nullptr, std::int64_t(left), std::int64_t(top), std::int64_t(right),
+                       std::int64_t(bottom), colour});
     }
   } else if (typeid(node) != typeid(DisplayObject) && typeid(node) != typeid(Stage)) {
     return false;  // content of a kind only its own renderContent knows
   }
   for (const auto& child : node.children()) {
     if (!child->visible) continue;
-    if (child->rotation != 0 || child->scaleX != 1 || child->scaleY != 1 || !whole(child->x) || !whole(child->y))
+    if (child->rotation != 0 || child->scaleX != 1 || child->scaleY != 1 || !whole(child->x) ||
+        !whole(child->y))
       return false;
-    if (!collectLayers(*child, dx + std::int64_t(child->x), dy + std::int64_t(child->y), target, out)) return false;
+    if (!collectLayers(*child, dx + std::int64_t(child->x), dy + std::int64_t(child->y), target, out))
+      return false;
   }
   return true;
 }
@@ -97,8 +99,8 @@ bool Stage::compositeDirectly(cairo_t* cr) const {
   for (const Layer& layer : layers)
     if (layer.picture) cairo_surface_flush(layer.picture->surface());
 
-  const std::uint32_t backdrop =
-      paint::colourPixel(((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 1);
+  const std::uint32_t backdrop = paint::colourPixel(((color >> 16) & 255) / 255.0,
+                                                    ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 1);
   for (const paint::Area& area : target->clip) {
     for (int y = area.y0; y < area.y1; ++y) {
       std::uint32_t* row = target->pixels + std::ptrdiff_t(y) * target->stride;
@@ -108,8 +110,8 @@ bool Stage::compositeDirectly(cairo_t* cr) const {
       if (!layers.empty() && layers[0].picture && layers[0].x0 <= area.x0 && layers[0].x1 >= area.x1 &&
           y >= layers[0].y0 && y < layers[0].y1) {
         const Layer& first = layers[0];
-        const std::uint32_t* source = first.picture->pixels() + (y - first.y0) * first.picture->stride() +
-                                      (area.x0 - first.x0);
+        const std::uint32_t* source =
+            first.picture->pixels() + (y - first.y0) * first.picture->stride() + (area.x0 - first.x0);
         paint::paintRowOnto(row + area.x0, source, area.x1 - area.x0, backdrop);
         next = 1;
       } else {
@@ -126,7 +128,8 @@ void Stage::composite(cairo_t* cr) const {
   if (compositeDirectly(cr)) return;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0);
+  cairo_set_source_rgb(cr, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0,
+                       (color & 255) / 255.0);
   cairo_paint(cr);
   cairo_restore(cr);
   render(cr);

@@ -296,9 +296,10 @@ std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
         const std::string utf8 = slice(piece.begin, piece.end);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(font, px, py, utf8.data(), int(utf8.size()), &glyphs, &count, nullptr,
-                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-          placed->pieces.push_back({cairo_scaled_font_reference(font), std::vector<cairo_glyph_t>(glyphs, glyphs + count)});
+        if (cairo_scaled_font_text_to_glyphs(font, px, py, utf8.data(), int(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+          placed->pieces.push_back(
+              {cairo_scaled_font_reference(font), std::vector<cairo_glyph_t>(glyphs, glyphs + count)});
         }
         cairo_glyph_free(glyphs);
       }
@@ -322,7 +323,8 @@ void TextField::renderContent(cairo_t* cr) const {
   const Placed* last = placed_.get();
   if (!last || last->text != text_ || last->runs != runs_ || !(last->defaultFormat == defaultFormat_) ||
       last->embedFonts != embedFonts || last->autoSize != autoSize || last->width != width_ ||
-      last->height != height_ || !sameMatrix(last->matrix, matrix) || last->faces != facesOf(runs_, defaultFormat_))
+      last->height != height_ || !sameMatrix(last->matrix, matrix) ||
+      last->faces != facesOf(runs_, defaultFormat_))
     placed_ = place(cr);
   if (fixed) {
     cairo_rectangle(cr, 0, 0, width_, height_);

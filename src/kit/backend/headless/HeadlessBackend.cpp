@@ -43,9 +43,8 @@ void HeadlessBackend::waitForNextFrame(double frameRate) {
 }
 
 void HeadlessBackend::keyDown(int code) {
-  pending_.push_back([code](display::Stage& s) {
-    send<events::KeyboardEvent>(s, events::KeyboardEvent::KEY_DOWN, code);
-  });
+  pending_.push_back(
+      [code](display::Stage& s) { send<events::KeyboardEvent>(s, events::KeyboardEvent::KEY_DOWN, code); });
 }
 
 void HeadlessBackend::keyUp(int code) {
@@ -117,19 +116,21 @@ void HeadlessBackend::padAxis(int device, std::vector<double> axes) {
 
 void HeadlessBackend::padButton(int device, int button, bool down) {
   pending_.push_back([=](display::Stage& s) {
-    send<events::JoystickEvent>(s, down ? events::JoystickEvent::BUTTON_DOWN : events::JoystickEvent::BUTTON_UP,
-                                device, button);
+    send<events::JoystickEvent>(
+        s, down ? events::JoystickEvent::BUTTON_DOWN : events::JoystickEvent::BUTTON_UP, device, button);
   });
 }
 
 void HeadlessBackend::padHat(int device, int id) {
-  pending_.push_back(
-      [=](display::Stage& s) { send<events::JoystickEvent>(s, events::JoystickEvent::HAT_MOVE, device, id); });
+  pending_.push_back([=](display::Stage& s) {
+    send<events::JoystickEvent>(s, events::JoystickEvent::HAT_MOVE, device, id);
+  });
 }
 
 void HeadlessBackend::padBall(int device, int id) {
-  pending_.push_back(
-      [=](display::Stage& s) { send<events::JoystickEvent>(s, events::JoystickEvent::BALL_MOVE, device, id); });
+  pending_.push_back([=](display::Stage& s) {
+    send<events::JoystickEvent>(s, events::JoystickEvent::BALL_MOVE, device, id);
+  });
 }
 
 void HeadlessBackend::resize(int width, int height) {
