@@ -4,6 +4,7 @@
 # (VmHWM) sampled each second and /usr/bin/time's maximum resident set size.
 # Usage: bench/peak_memory.sh <build folder>/game/korvel [seconds]
 set -uo pipefail
+source "$(dirname "$0")/../tests/window/wait_for_window.sh"
 korvel=$(realpath "$1")
 seconds=${2:-60}
 export SDL_AUDIODRIVER=dummy
@@ -22,12 +23,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$pid" ] || { echo "the game did not start"; exit 1; }
-window=""
-for _ in $(seq 1 300); do
-  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window Korvel 300)
 [ -n "$window" ] || { echo "no window titled Korvel"; kill "$pid"; exit 1; }
 
 peak=0

@@ -8,6 +8,7 @@
 # Usage: bench/window_cost.sh <build folder>/game/korvel [seconds per scene, default 20] [seed, default 17]
 # Run inside an X display of your own by setting KORVEL_IN_XVFB=1 and DISPLAY.
 set -uo pipefail
+source "$(dirname "$0")/../tests/window/wait_for_window.sh"
 korvel=$(realpath "$1")
 seconds=${2:-20}
 seed=${3:-17}
@@ -28,12 +29,7 @@ fail() {
 
 KORVEL_FRAME_LOG="$out/frames.log" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
-window=""
-for _ in $(seq 1 300); do
-  window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window Korvel 300)
 [ -n "$window" ] || fail "no window titled Korvel"
 
 shot() { import -window "$window" "$out/$1.png" 2>/dev/null; }
