@@ -171,6 +171,9 @@ builder.setupHorizontalHeader(ascent=800, descent=-200)
 builder.setupNameTable({"familyName": "Korvel Seed", "styleName": "Regular"})
 builder.setupOS2()
 builder.setupPost()
+# A fixed date, so that writing the corpus again changes no byte.
+builder.font.recalcTimestamp = False
+builder.font["head"].created = builder.font["head"].modified = 3879931872
 font = io.BytesIO()
 builder.save(font)
 put(assets, "tiny.ttf", font.getvalue())
@@ -194,6 +197,11 @@ put(folders, "references", folder_seed(
     "references",
     (b"f", "sound/a b.wav", made["mulaw_mono_8000.wav"]),
     (b"f", "img/font.ttf", made["tiny.ttf"])))
+# The manifest as an entry of its own, which any kind of entry may replace.
+put(folders, "manifest_entry", b"ah" + folder_seed(
+    "empty_list",
+    (b"f", "manifest", made["one_image"]),
+    (b"f", "img/pic.png", made["palette2.png"]))[2:])
 # A folder and a link inside it.
 put(folders, "link", folder_seed(
     "one_image",

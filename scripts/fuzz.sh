@@ -38,9 +38,11 @@ for t in "${targets[@]}"; do
   # The working corpus grows across runs; the seeds are merged in each time.
   mkdir -p "$build/corpus/$t" "$build/findings/$t" "$scratch/$t"
   cp -n fuzz/corpus/"$t"/* "$build/corpus/$t/" || true
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   TMPDIR="$scratch/$t" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/$t" "$build/corpus/$t" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${sizes[$t]}" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${sizes[$t]}" "${dict[@]}" \
     -artifact_prefix="$build/findings/$t/" >"$build/$t.log" 2>&1 &
   pids+=($!)
 done
