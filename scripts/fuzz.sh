@@ -39,7 +39,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t" "$scratch/$t"
   cp -n fuzz/corpus/"$t"/* "$build/corpus/$t/" || true
   dict=()
-  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  # Absolute: a target may change its working folder before libFuzzer reads the file.
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="$PWD/fuzz/$t.dict")
   TMPDIR="$scratch/$t" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/$t" "$build/corpus/$t" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${sizes[$t]}" "${dict[@]}" \
@@ -47,7 +48,11 @@ for t in "${targets[@]}"; do
   pids+=($!)
 done
 
-for pid in "${pids[@]}"; do wait "$pid" || true; done
+declare -A exits
+for i in "${!targets[@]}"; do
+  exits[${targets[$i]}]=0
+  wait "${pids[$i]}" || exits[${targets[$i]}]=$?
+done
 pids=()
 
 status=0
@@ -58,11 +63,14 @@ for t in "${targets[@]}"; do
   cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$last")
   ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$last")
   found=()
-  for kind in crash leak timeout oom slow-unit; do
+  for kind in crash leak timeout oom; do
     n=$(find "$build/findings/$t" -name "$kind-*" -newer "$scratch/started" | wc -l)
     [ "$n" -gt 0 ] && found+=("$n $kind")
   done
-  if [ ${#found[@]} -eq 0 ]; then
+  if [ -z "$last" ]; then
+    result="DID NOT RUN, exit status ${exits[$t]} (see $build/$t.log)"
+    status=1
+  elif [ ${#found[@]} -eq 0 ]; then
     result=clean
   else
     result="FINDINGS: $(IFS=,; echo "${found[*]}") (in $build/findings/$t, log $build/$t.log)"
