@@ -57,11 +57,17 @@ pids=()
 
 status=0
 for t in "${targets[@]}"; do
-  # The last progress line: "#<runs>: cov: <edges> ft: <features> corp: <inputs> exec/s: ...".
+  # Runs from the last progress line, "#<runs>: cov: ...". Its coverage counts what each child reported
+  # anew and does not match a replay, so the corpus is measured on its own: merged into an empty folder,
+  # which survives inputs that crash.
   last=$(grep -E '^#[0-9]+: cov:' "$build/$t.log" | tail -n 1 || true)
   runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-  cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$last")
-  ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$last")
+  mkdir -p "$scratch/$t-merged"
+  merged=$(TMPDIR="$scratch/$t" "$build/fuzz/$t" -merge=1 "$scratch/$t-merged" "$build/corpus/$t" -timeout=10 \
+    -rss_limit_mb=2048 -max_len="${sizes[$t]}" -artifact_prefix="$scratch/$t-merge-" 2>&1 |
+    grep 'MERGE-OUTER: .* new coverage edges' | tail -n 1 || true)
+  ft=$(sed -E 's/.* with ([0-9]+) new features.*/\1/' <<<"$merged")
+  cov=$(sed -E 's/.* ([0-9]+) new coverage edges.*/\1/' <<<"$merged")
   found=()
   for kind in crash leak timeout oom; do
     n=$(find "$build/findings/$t" -name "$kind-*" -newer "$scratch/started" | wc -l)
