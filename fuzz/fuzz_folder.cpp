@@ -9,12 +9,17 @@
 //   d  a folder
 //   l  a symbolic link to the body, itself a name in the folder
 //   0  a symbolic link to /dev/zero
+// Any other byte picks a kind by its value, so that a random change of the kind byte lands on each alike.
 // A later entry replaces an earlier one of the same name, and one named "manifest" the manifest. A name
-// that could leave the folder ("..", a leading "/") skips its entry, so that the folder is all a run sees.
+// "#k" stands for the path the manifest registers under its k-th identifier (in identifier order, counting
+// round); such entries are laid out once the manifest has been read, so that a mutated kind letter turns a
+// file the game asks for into a pipe or a link without the fuzzer having to spell its path. A name that
+// could leave the folder ("..", a leading "/") skips its entry, so that the folder is all a run sees.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DefaultAssetLibrary.hpp"
@@ -37,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSeparator = "\n@@";
+constexpr std::string_view kKinds = "fzpdl0";
 // A manifest may register thousands of identifiers for one big file; the game asks for a few dozen.
 constexpr std::size_t kMaxRequests = 64;
 
@@ -61,27 +68,45 @@ void clearFolder() {
     fs::remove_all(entry.path(), ignored);
 }
 
-void makeEntry(std::string_view entry) {
-  if (entry.empty()) return;
-  const char kind = entry[0];
-  const std::size_t newline = entry.find('\n');
-  if (newline == std::string_view::npos) return;
-  const std::string name(entry.substr(1, newline - 1));
-  const std::string_view body = entry.substr(newline + 1);
-  if (name.find('\0') != std::string::npos || !staysInside(name)) return;
+struct Entry {
+  char kind = 0;
+  std::string name;
+  std::string_view body;
+};
 
+// The manifest's bytes, and the entries that follow them.
+std::pair<std::string_view, std::vector<Entry>> readInput(std::string_view input) {
+  const std::size_t end = input.find(kSeparator);
+  std::vector<Entry> entries;
+  for (std::size_t at = end; at != std::string_view::npos;) {
+    const std::size_t start = at + kSeparator.size();
+    at = input.find(kSeparator, start);
+    const std::string_view entry =
+        input.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    const std::size_t newline = entry.find('\n');
+    if (entry.empty() || newline == std::string_view::npos) continue;
+    entries.push_back({entry[0], std::string(entry.substr(1, newline - 1)), entry.substr(newline + 1)});
+  }
+  return {input.substr(0, end), std::move(entries)};
+}
+
+void lay(const Entry& entry, const std::string& name) {
+  if (name.find('\0') != std::string::npos || !staysInside(name)) return;
   const fs::path where = fuzz::folder() / name;
   std::error_code failed;
   fs::create_directories(where.parent_path(), failed);
   if (failed) return;
   fs::remove_all(where, failed);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry.body.data());
+  const char kind = kKinds.find(entry.kind) != std::string_view::npos
+                        ? entry.kind
+                        : kKinds[std::uint8_t(entry.kind) % kKinds.size()];
   switch (kind) {
     case 'f':
-      fuzz::writeFile(where.string(), bytes, body.size(), 0);
+      fuzz::writeFile(where.string(), bytes, entry.body.size(), 0);
       break;
     case 'z': {
-      const fuzz::Declared declared = fuzz::readDeclaredZeros(bytes, body.size());
+      const fuzz::Declared declared = fuzz::readDeclaredZeros(bytes, entry.body.size());
       fuzz::writeFile(where.string(), declared.data, declared.size, declared.zeros);
       break;
     }
@@ -93,29 +118,16 @@ void makeEntry(std::string_view entry) {
       break;
     case 'l':
       // Relative and without "..", the link resolves inside the folder wherever it lies.
-      if (body.find('\0') == std::string_view::npos && staysInside(body))
-        fs::create_symlink(std::string(body), where, failed);
+      if (entry.body.find('\0') == std::string_view::npos && staysInside(entry.body))
+        fs::create_symlink(std::string(entry.body), where, failed);
       break;
     case '0':
       fs::create_symlink("/dev/zero", where, failed);
       break;
-    default:
-      break;
   }
 }
 
-void makeFolder(std::string_view input) {
-  clearFolder();
-  const std::size_t end = input.find(kSeparator);
-  const std::string_view manifest = input.substr(0, end);
-  fuzz::writeFile((fuzz::folder() / "manifest").string(),
-                  reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size(), 0);
-  for (std::size_t at = end; at != std::string_view::npos;) {
-    const std::size_t start = at + kSeparator.size();
-    at = input.find(kSeparator, start);
-    makeEntry(input.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-  }
-}
+bool byRegistration(const Entry& entry) { return !entry.name.empty() && entry.name[0] == '#'; }
 
 // Asks the facade for `id` the way the game asks for an asset of its registered type; whether anything
 // came back.
@@ -166,7 +178,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The handler is installed after LLVMFuzzerInitialize, before the first input.
   static const bool restarting = (restartCallsAfterAlarm(), true);
   (void)restarting;
-  makeFolder(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto [manifest, entries] = readInput(std::string_view(reinterpret_cast<const char*>(data), size));
+  clearFolder();
+  fuzz::writeFile((fuzz::folder() / "manifest").string(),
+                  reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size(), 0);
+  for (const Entry& entry : entries)
+    if (!byRegistration(entry)) lay(entry, entry.name);
+
   DefaultAssetLibrary::path.clear();
   DefaultAssetLibrary::type.clear();
   kit::Assets::reset();
@@ -175,12 +193,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kit::Assets::exists("manifest");
 
   std::vector<std::pair<std::string, std::optional<kit::AssetType>>> assets;
+  std::vector<std::string> paths;
   for (const auto& [id, where] : DefaultAssetLibrary::path) {
     // A path out of the folder could name any file on the machine, a device among them.
     if (!where || !staysInside(*where) || assets.size() == kMaxRequests) continue;
     const auto type = DefaultAssetLibrary::type.find(id);
     assets.emplace_back(id, type == DefaultAssetLibrary::type.end() ? std::nullopt : type->second);
+    // Where the file functions look: up to a NUL.
+    paths.push_back(where->substr(0, where->find('\0')));
   }
+  for (const Entry& entry : entries) {
+    if (!byRegistration(entry) || paths.empty()) continue;
+    std::size_t k = 0;
+    std::from_chars(entry.name.data() + 1, entry.name.data() + entry.name.size(), k);
+    lay(entry, paths[k % paths.size()]);
+  }
+
   for (const auto& [id, type] : assets) {
     const bool loaded = request(id, type);
     // A NUL ends the path for the file functions: "a.png%00.evil" must not quietly open "a.png".

@@ -179,6 +179,7 @@ builder.save(font)
 put(assets, "tiny.ttf", font.getvalue())
 
 # ---- game folders: a manifest, then "\n@@", a kind letter, a name, "\n" and the body of each file ----
+# (fuzz_folder.cpp tells the kinds, and the names "#k").
 
 
 def folder_seed(manifest, *entries):
@@ -202,6 +203,12 @@ put(folders, "manifest_entry", b"ah" + folder_seed(
     "empty_list",
     (b"f", "manifest", made["one_image"]),
     (b"f", "img/pic.png", made["palette2.png"]))[2:])
+# Files laid where the manifest says, by the place of their identifier: "#0" is "f" (the font), "#1" is "snd".
+put(folders, "registered", folder_seed(
+    "references",
+    (b"f", "#0", made["tiny.ttf"]),
+    (b"z", "#1", no_zeros + made["u8_mono_22050.wav"])))
+put(folders, "registered_image", folder_seed("one_image", (b"f", "#0", made["gray8.png"])))
 # A folder and a link inside it.
 put(folders, "link", folder_seed(
     "one_image",
