@@ -1,4 +1,6 @@
 // Fuzzes the picture, font and sound loaders: every input is offered to each of them as a file.
+// The input's first four bytes declare zero bytes that follow the rest on disk (see FuzzFolder.hpp), so
+// a few dozen bytes can make a sound of megabytes.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,7 +11,8 @@
 #include "kit/text/Font.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string file = fuzz::writeInput("asset", data, size);
+  const fuzz::Declared input = fuzz::readDeclaredZeros(data, size);
+  const std::string file = fuzz::writeInput("asset", input.data, input.size, input.zeros);
   if (auto bitmap = kit::display::BitmapData::load(file)) {
     // Touch the decoded pixels, so a bitmap smaller than it claims to be is caught here.
     bitmap->getPixel32(bitmap->width() - 1, bitmap->height() - 1);

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the fuzz targets' seed corpus: valid manifests, small PNGs of every colour type, tiny WAVs and a tiny font.
+"""Writes the fuzz targets' seed corpus: valid manifests, small PNGs of every colour type, tiny WAVs, a tiny font,
+and small game folders made of them.
 
 Usage: make_corpus.py <game folder with the generated manifest> [output folder, default: beside this script]
 The font needs fontTools (Debian: python3-fonttools); everything else is the standard library.
 """
+import io
 import math
 import os
-import shutil
 import struct
 import sys
 import zlib
@@ -16,17 +17,26 @@ game = sys.argv[1]
 out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "corpus")
 manifests = os.path.join(out, "fuzz_manifest")
 assets = os.path.join(out, "fuzz_assets")
-os.makedirs(manifests, exist_ok=True)
-os.makedirs(assets, exist_ok=True)
+folders = os.path.join(out, "fuzz_folder")
+for folder in (manifests, assets, folders):
+    os.makedirs(folder, exist_ok=True)
+# Each seed's bytes by name, for the game folders at the end.
+made = {}
 
 
 def put(folder, name, data):
+    data = data if isinstance(data, bytes) else data.encode()
+    made[name] = data
+    # An asset input starts with the count of zero bytes to add after it (fuzz/FuzzFolder.hpp): none here.
+    if folder == assets:
+        data = b"\0\0\0\0" + data
     with open(os.path.join(folder, name), "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode())
+        f.write(data)
 
 
 # ---- manifests ----
-shutil.copyfile(os.path.join(game, "manifest"), os.path.join(manifests, "generated"))
+with open(os.path.join(game, "manifest"), "rb") as f:
+    put(manifests, "generated", f.read())
 
 
 def ystr(s):
@@ -100,7 +110,6 @@ for depth in (8, 16):
     for colour, channels, name in ((2, 3, "rgb"), (4, 2, "grayalpha"), (6, 4, "rgba")):
         rows = [b"".join(pixel(channels, x, y) for x in range(W)) for y in range(H)]
         put(assets, "%s%d.png" % (name, depth), png(W, H, colour, depth, rows))
-# Adam7 needs a picture larger than one pass.
 # Adam7 needs a picture larger than one pass; each pass is a small picture of its own, rows filtered apiece.
 passes = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
 rows = [b"".join(bytes((x * 30, y * 30, 128, 200)) for x in range(x0, 9, dx))
@@ -162,4 +171,47 @@ builder.setupHorizontalHeader(ascent=800, descent=-200)
 builder.setupNameTable({"familyName": "Korvel Seed", "styleName": "Regular"})
 builder.setupOS2()
 builder.setupPost()
-builder.save(os.path.join(assets, "tiny.ttf"))
+# A fixed date, so that writing the corpus again changes no byte.
+builder.font.recalcTimestamp = False
+builder.font["head"].created = builder.font["head"].modified = 3879931872
+font = io.BytesIO()
+builder.save(font)
+put(assets, "tiny.ttf", font.getvalue())
+
+# ---- game folders: a manifest, then "\n@@", a kind letter, a name, "\n" and the body of each file ----
+# (fuzz_folder.cpp tells the kinds, and the names "#k").
+
+
+def folder_seed(manifest, *entries):
+    return made[manifest] + b"".join(b"\n@@" + kind + name.encode() + b"\n" + body for kind, name, body in entries)
+
+
+no_zeros = b"\0\0\0\0"
+# The game's own manifest with a picture, the font and both sounds; the theme may grow by declared zeros.
+put(folders, "game", folder_seed(
+    "generated",
+    (b"f", "img/tamb_logo.png", made["rgba8.png"]),
+    (b"f", "img/font.ttf", made["tiny.ttf"]),
+    (b"f", "sound/dialog.wav", made["u8_mono_22050.wav"]),
+    (b"z", "sound/theme.wav", no_zeros + made["s16_stereo_44100.wav"])))
+put(folders, "references", folder_seed(
+    "references",
+    (b"f", "sound/a b.wav", made["mulaw_mono_8000.wav"]),
+    (b"f", "img/font.ttf", made["tiny.ttf"])))
+# The manifest as an entry of its own, which any kind of entry may replace.
+put(folders, "manifest_entry", b"ah" + folder_seed(
+    "empty_list",
+    (b"f", "manifest", made["one_image"]),
+    (b"f", "img/pic.png", made["palette2.png"]))[2:])
+# Files laid where the manifest says, by the place of their identifier: "#0" is "f" (the font), "#1" is "snd".
+put(folders, "registered", folder_seed(
+    "references",
+    (b"f", "#0", made["tiny.ttf"]),
+    (b"z", "#1", no_zeros + made["u8_mono_22050.wav"])))
+put(folders, "registered_image", folder_seed("one_image", (b"f", "#0", made["gray8.png"])))
+# A folder and a link inside it.
+put(folders, "link", folder_seed(
+    "one_image",
+    (b"d", "img", b""),
+    (b"f", "img/real.png", made["palette2.png"]),
+    (b"l", "img/pic.png", b"real.png")))

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Peak resident memory of the real game started on copies of its folder that each hold one small file
+# expanding to gigabytes, beside the normal folder's: a 23000x23000 all-zero PNG as the first logo, WAVs
+# of 13,000,000 and 5,000,000 bytes of 8-bit 1 kHz samples as the theme, a manifest whose 2000 records
+# share one 1 MiB path by reference, and a manifest linked to /dev/zero. Each game runs a few seconds in a
+# virtual X display; a watchdog kills it once it holds 2 GB, and its address space is capped at 8 GB, so
+# the machine stays safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set
+# size) and how the game ended.
+# Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
+# KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
+set -uo pipefail
+korvel=$(realpath "$1")
+seconds=${2:-5}
+export SDL_AUDIODRIVER=dummy
+if [ -z "${KORVEL_IN_XVFB:-}" ]; then
+  export KORVEL_IN_XVFB=1
+  exec xvfb-run -a -n "${KORVEL_FIRST_DISPLAY:-$((200 + RANDOM % 700))}" -s "-screen 0 1024x768x24" \
+    bash "$0" "$korvel" "$seconds"
+fi
+
+cap_kb=$((2 * 1024 * 1024))
+address_space_kb=$((8 * 1024 * 1024))
+game=$(dirname "$korvel")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+copy() {
+  cp -a "$game" "$work/$1"
+  echo "$work/$1"
+}
+
+python_bombs() {
+  python3 - "$@" <<'EOF'
+import struct
+import sys
+import zlib
+
+kind, out = sys.argv[1], sys.argv[2]
+
+
+def wav(count):
+    fmt = struct.pack("<HHIIHH", 1, 1, 1000, 1000, 1, 8)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", count)
+    with open(out, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body) + count))
+        f.write(body)
+        f.write(b"\x80" * count)
+
+
+def chunk(tag, data):
+    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+
+def png(side):
+    # Grey, 8 bits: each row is a filter byte and `side` zero pixels, and zlib shrinks zeros a thousandfold.
+    packer = zlib.compressobj(9)
+    row = bytes(side + 1)
+    compressed = [packer.compress(row * min(1000, side - done)) for done in range(0, side, 1000)]
+    compressed.append(packer.flush())
+    header = struct.pack(">IIBBBBB", side, side, 8, 0, 0, 0, 0)
+    with open(out, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", b"".join(compressed))
+                + chunk(b"IEND", b""))
+
+
+def shared_path_manifest(game_manifest, records, length):
+    # The game's own records, then `records` more whose path is one `length`-character string, written
+    # once and then named by its place in the string table.
+    text = open(game_manifest, "rb").read()
+    assert text.endswith(b"h")
+    strings, at = 0, 0
+    while at < len(text):
+        if text[at:at + 1] == b"y":
+            colon = text.index(b":", at)
+            at = colon + 1 + int(text[at + 1:colon])
+            strings += 1
+        else:
+            at += 1
+
+    def y(s):
+        return b"y%d:%s" % (len(s), s)
+
+    first = b"c" + y(b"kit.AssetData") + y(b"id") + y(b"bomb0") + y(b"path") + y(b"a" * length) + b"g"
+    record, id_field, path_field, path = strings, strings + 1, strings + 3, strings + 4
+    rest = b"".join(b"cR%dR%d%sR%dR%dg" % (record, id_field, y(b"bomb%d" % i), path_field, path)
+                    for i in range(1, records))
+    with open(out, "wb") as f:
+        f.write(text[:-1] + first + rest + b"h")
+
+
+if kind == "wav":
+    wav(int(sys.argv[3]))
+elif kind == "png":
+    png(int(sys.argv[3]))
+else:
+    shared_path_manifest(sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+EOF
+}
+
+echo "building the folders"
+normal=$(copy normal)
+png=$(copy png_23000x23000)
+rm "$png/img/tamb_logo.png" && python_bombs png "$png/img/tamb_logo.png" 23000
+wav13=$(copy wav_13000000_bytes)
+rm "$wav13/sound/theme.wav" && python_bombs wav "$wav13/sound/theme.wav" 13000000
+wav5=$(copy wav_5000000_bytes)
+rm "$wav5/sound/theme.wav" && python_bombs wav "$wav5/sound/theme.wav" 5000000
+refs=$(copy manifest_shared_path)
+rm "$refs/manifest" && python_bombs manifest "$refs/manifest" "$game/manifest" 2000 $((1 << 20))
+zero=$(copy manifest_dev_zero)
+rm "$zero/manifest" && ln -s /dev/zero "$zero/manifest"
+
+# Starts the game in `folder`, watches it for the given seconds and prints one line of figures.
+measure() {
+  local folder=$1 name
+  name=$(basename "$folder")
+  local size
+  case $name in
+    normal) size="-" ;;
+    png_*) size=$(stat -c %s "$folder/img/tamb_logo.png") ;;
+    wav_*) size=$(stat -c %s "$folder/sound/theme.wav") ;;
+    manifest_dev_zero) size="link" ;;
+    *) size=$(stat -c %s "$folder/manifest") ;;
+  esac
+  (
+    ulimit -v "$address_space_kb"
+    exec /usr/bin/time -v -o "$folder.time" "$folder/korvel" >"$folder.out" 2>"$folder.err"
+  ) &
+  local timer=$! pid="" _
+  for _ in $(seq 1 200); do
+    pid=$(pgrep -P "$timer" -x korvel | head -n 1)
+    [ -n "$pid" ] && break
+    kill -0 "$timer" 2>/dev/null || break
+    sleep 0.01
+  done
+
+  # Checked until the game is gone, through the grace it has to quit after the run: a game busy decoding
+  # keeps growing while the request to quit waits.
+  local ended="" key value rest stopping="" start=${EPOCHREALTIME/./} ms elapsed
+  while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; do
+    ms=$(((${EPOCHREALTIME/./} - start) / 1000))
+    elapsed=$((ms / 1000)).$((ms % 1000 / 100))
+    value=0
+    while read -r key value rest; do [ "$key" = VmRSS: ] && break; done 2>/dev/null <"/proc/$pid/status"
+    if [ "${value:-0}" -ge "$cap_kb" ] 2>/dev/null; then
+      kill -KILL "$pid" 2>/dev/null
+      ended="killed at the 2 GB cap after $elapsed s"
+      break
+    fi
+    if [ -z "$stopping" ] && [ "$ms" -ge $((seconds * 1000)) ]; then
+      stopping=1
+      ended="still running after $seconds s"
+      kill "$pid" 2>/dev/null
+    elif [ -n "$stopping" ] && [ "$ms" -ge $(((seconds + 5) * 1000)) ]; then
+      kill -KILL "$pid" 2>/dev/null
+      ended="$ended, killed when it did not quit within 5 s"
+      break
+    fi
+    sleep 0.02
+  done
+  wait "$timer" 2>/dev/null
+  local peak status signal
+  peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$folder.time")
+  status=$(awk -F': ' '/Exit status/ {print $2}' "$folder.time")
+  signal=$(grep -o 'terminated by signal [0-9]*' "$folder.time" | grep -o '[0-9]*$')
+  if [ -z "$ended" ]; then
+    if [ -n "$signal" ]; then
+      ended="crashed with signal $signal ($(kill -l "$signal" 2>/dev/null))"
+    else
+      ended="exited with status ${status:-?}"
+    fi
+    ended="$ended within $seconds s"
+  fi
+  printf '%-22s %10s bytes  peak %6d MB  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "$ended"
+  # The game's last words when it did not play on, for the reader to see why.
+  case $ended in
+    still*) ;;
+    *) tail -n 2 "$folder.err" | sed 's/^/    stderr: /' ;;
+  esac
+}
+
+printf '%-22s %16s  %12s  %s\n' folder "bomb size" "peak RSS" "how it ended"
+for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
+  measure "$folder"
+done
