@@ -36,6 +36,8 @@
 #include "kit/AssetType.hpp"
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
+#include "kit/backend/Audio.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 
 namespace {
@@ -171,6 +173,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The registry reads "manifest" from the working directory: the fuzzer works inside its own folder.
   if (chdir(fuzz::folder().c_str()) != 0) std::abort();
   kit::Lib::setTraceSink([](const std::string&) {});
+  kit::backend::useSoundDecoder(kit::backend::decodeSound);
   return 0;
 }
 
@@ -185,8 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Entry& entry : entries)
     if (!byRegistration(entry)) lay(entry, entry.name);
 
-  DefaultAssetLibrary::path.clear();
-  DefaultAssetLibrary::type.clear();
+  DefaultAssetLibrary::reset();
   kit::Assets::reset();
   kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
   // The first question reads the manifest.
