@@ -117,10 +117,10 @@ measure() {
   local size
   case $name in
     normal) size="-" ;;
-    png_*) size=$(stat -c %s "$folder/img/tamb_logo.png") ;;
-    wav_*) size=$(stat -c %s "$folder/sound/theme.wav") ;;
-    manifest_dev_zero) size="link" ;;
-    *) size=$(stat -c %s "$folder/manifest") ;;
+    png_*) size="$(stat -c %s "$folder/img/tamb_logo.png") B" ;;
+    wav_*) size="$(stat -c %s "$folder/sound/theme.wav") B" ;;
+    manifest_dev_zero) size="a link" ;;
+    *) size="$(stat -c %s "$folder/manifest") B" ;;
   esac
   (
     ulimit -v "$address_space_kb"
@@ -171,7 +171,7 @@ measure() {
     fi
     ended="$ended within $seconds s"
   fi
-  printf '%-22s %10s bytes  peak %6d MB  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "$ended"
+  printf '%-22s %11s  %6d MB  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "$ended"
   # The game's last words when it did not play on, for the reader to see why.
   case $ended in
     still*) ;;
@@ -179,7 +179,7 @@ measure() {
   esac
 }
 
-printf '%-22s %16s  %12s  %s\n' folder "bomb size" "peak RSS" "how it ended"
+printf '%-22s %11s  %9s  %s\n' folder "bomb size" "peak RSS" "how it ended"
 for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
   measure "$folder"
 done

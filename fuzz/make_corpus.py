@@ -147,6 +147,20 @@ put(assets, "f32_mono_44100.wav", wav(3, 1, 44100, 32, tone(16, 1, lambda v: str
 put(assets, "alaw_mono_8000.wav", wav(6, 1, 8000, 8, bytes(range(0, 256, 16)), fact=True))
 put(assets, "mulaw_mono_8000.wav", wav(7, 1, 8000, 8, bytes(range(255, 0, -16)), fact=True))
 
+
+def streamed(data):
+    # As a recorder leaves a file when it never goes back to fill in the lengths: the RIFF and data chunks
+    # run to the end of the file, so zeros declared after the input become samples.
+    data = bytearray(data)
+    data[4:8] = b"\xff\xff\xff\xff"
+    at = data.index(b"data")
+    data[at + 4:at + 8] = b"\xff\xff\xff\xff"
+    return bytes(data)
+
+
+put(assets, "u8_mono_22050_streamed.wav", streamed(made["u8_mono_22050.wav"]))
+put(assets, "s16_stereo_44100_streamed.wav", streamed(made["s16_stereo_44100.wav"]))
+
 # ---- a tiny TrueType font: a box glyph for "A" and an empty space ----
 from fontTools.fontBuilder import FontBuilder  # noqa: E402
 from fontTools.pens.ttGlyphPen import TTGlyphPen  # noqa: E402
