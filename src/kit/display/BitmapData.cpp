@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -41,7 +42,18 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
   fillRect(rect(), fillColor);
 }
 
+std::uint64_t BitmapData::newVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void BitmapData::setPending(PendingPaints* paints) const {
+  if (pending_ && pending_ != paints) settle();
+  pending_ = paints;
+}
+
 const std::uint32_t* BitmapData::pixels() const {
+  settle();
   return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
 }
 
@@ -73,6 +85,7 @@ Span clipTo(const geom::Rectangle& r, int w, int h) {
 }  // namespace
 
 void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
+  changing();
   const Span s = clipTo(r, width_, height_);
   if (s.empty()) return;
   if (!transparent_) argb |= 0xFF000000u;
@@ -88,6 +101,7 @@ void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,
                             const geom::Point& dest) {
+  changing();
   const Span from = clipTo(sourceRect, source.width_, source.height_);
   if (from.empty()) return;
   const int dx = int(std::lround(dest.x)) + (from.x0 - int(std::lround(sourceRect.x)));
@@ -111,6 +125,7 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+  changing();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!transparent_) argb |= 0xFF000000u;
   mutablePixels()[y * stride() + x] = premultiply(argb);
@@ -118,6 +133,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  settle();
   cairo_surface_flush(surface_.get());
   return unpremultiply(pixels()[y * stride() + x]);
 }

@@ -21,6 +21,17 @@ namespace kit::display {
 
 class DisplayObject;
 
+// Paints put off by whoever keeps them (until a frame ends, say) that write into a picture or read from
+// one. The picture has them painted before anything next uses its pixels, so nobody sees or changes the
+// pixels out of turn.
+class PendingPaints {
+ public:
+  virtual void settle() = 0;
+
+ protected:
+  ~PendingPaints() = default;
+};
+
 class BitmapData {
  public:
   // Cairo holds no picture wider or taller than this.
@@ -63,17 +74,48 @@ class BitmapData {
   void draw(const text::TextField& source, const geom::Matrix* matrix = nullptr);
 
   // Kit-internal access for painting and presenting.
-  cairo_surface_t* surface() const { return surface_.get(); }
+  cairo_surface_t* surface() const {
+    settle();
+    return surface_.get();
+  }
   const std::uint32_t* pixels() const;
   int stride() const;  // in pixels
 
+  // A stamp that changes with the pixels, so that a painter can tell a picture from what it painted
+  // before: no two pictures, nor two states of one, ever share a stamp. Every painting operation takes a
+  // new one, whether or not a pixel turned out different.
+  std::uint64_t version() const { return version_; }
+  // For painting done through surface() instead of the operations here.
+  void markChanged() { version_ = newVersion(); }
+  // Paints kept elsewhere that involve this picture; they are painted before its pixels are next used.
+  // Another keeper's paints are painted first.
+  void setPending(PendingPaints* paints) const;
+  // `paints` lets go of the picture, if it still holds it.
+  void dropPending(const PendingPaints* paints) const {
+    if (pending_ == paints) pending_ = nullptr;
+  }
+
  private:
+  void settle() const {
+    if (!pending_) return;
+    PendingPaints* paints = pending_;
+    pending_ = nullptr;
+    paints->settle();
+  }
+  static std::uint64_t newVersion();
+  // Before every operation that writes pixels.
+  void changing() {
+    settle();
+    version_ = newVersion();
+  }
   std::uint32_t* mutablePixels();
 
   int width_;
   int height_;
   bool transparent_;
   SurfacePtr surface_;
+  std::uint64_t version_ = 0;
+  mutable PendingPaints* pending_ = nullptr;
 };
 
 // Converts between straight 0xAARRGGBB and cairo's premultiplied storage.

@@ -10,6 +10,7 @@ namespace kit::display {
 void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix,
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
+  changing();
   if (width_ == 0 || height_ == 0 || source.width_ == 0 || source.height_ == 0) return;
   if (&source == this) {
     // A picture painted into itself is read from a copy, so that no pixel is read after it was written.
@@ -28,6 +29,7 @@ void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix,
 }
 
 void BitmapData::draw(const DisplayObject& source, const geom::Matrix* matrix) {
+  changing();
   if (width_ == 0 || height_ == 0) return;
   const geom::Matrix m = matrix ? *matrix : geom::Matrix();
   if (!paint::invertible(m)) return;

@@ -26,6 +26,8 @@ class Graphics {
   void drawTileRun(std::shared_ptr<const TileRun> run);
 
   bool empty() const { return commands_.empty(); }
+  // The same commands in the same order; tiles compare by the run they were recorded from.
+  bool operator==(const Graphics&) const = default;
   // Replays the commands into `cr` in its current user space.
   void render(cairo_t* cr) const;
 
@@ -45,26 +47,35 @@ class Graphics {
     double thickness;
     std::uint32_t color;
     double alpha;
+    bool operator==(const LineStyle&) const = default;
   };
   struct BeginFill {
     std::uint32_t color;
     double alpha;
+    bool operator==(const BeginFill&) const = default;
   };
-  struct EndFill {};
+  struct EndFill {
+    bool operator==(const EndFill&) const = default;
+  };
   struct Rect {
     double x, y, w, h;
+    bool operator==(const Rect&) const = default;
   };
   struct Circle {
     double x, y, r;
+    bool operator==(const Circle&) const = default;
   };
   struct MoveTo {
     double x, y;
+    bool operator==(const MoveTo&) const = default;
   };
   struct LineTo {
     double x, y;
+    bool operator==(const LineTo&) const = default;
   };
   struct Tiles {
     std::shared_ptr<const TileRun> run;
+    bool operator==(const Tiles&) const = default;
   };
   using Command = std::variant<LineStyle, BeginFill, EndFill, Rect, Circle, MoveTo, LineTo, Tiles>;
 

@@ -22,6 +22,7 @@ class Matrix {
 
   Point transformPoint(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   bool isAxisAligned() const { return b == 0 && c == 0; }
+  bool operator==(const Matrix&) const = default;
 };
 
 }  // namespace kit::geom

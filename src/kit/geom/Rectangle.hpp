@@ -11,6 +11,7 @@ struct Rectangle {
 
   void setEmpty() { x = y = width = height = 0; }
   bool isEmpty() const { return width <= 0 || height <= 0; }
+  bool operator==(const Rectangle&) const = default;
 };
 
 }  // namespace kit::geom

@@ -311,6 +311,26 @@ std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
   return placed;
 }
 
+void TextField::copyTextFrom(const TextField& other) {
+  text_ = other.text_;
+  starts_ = other.starts_;
+  runs_ = other.runs_;
+  defaultFormat_ = other.defaultFormat_;
+  width_ = other.width_;
+  height_ = other.height_;
+  textColor = other.textColor;
+  embedFonts = other.embedFonts;
+  autoSize = other.autoSize;
+  placed_ = other.placed_;
+}
+
+bool TextField::paintsLike(const TextField& other) const {
+  return placed_ && text_ == other.text_ && runs_ == other.runs_ && defaultFormat_ == other.defaultFormat_ &&
+         width_ == other.width_ && height_ == other.height_ && textColor == other.textColor &&
+         embedFonts == other.embedFonts && autoSize == other.autoSize &&
+         placed_->faces == facesOf(other.runs_, other.defaultFormat_);
+}
+
 void TextField::renderContent(cairo_t* cr) const {
   if (text_.empty()) return;
   const bool fixed = autoSize == TextFieldAutoSize::NONE;

@@ -55,6 +55,15 @@ class TextField : public display::DisplayObject {
   // Blank space between the field's edges and its text.
   static constexpr double GUTTER = 2;
 
+  // Takes from `other` everything its painted text follows from: the text, its formats and colour, the
+  // font switches and the sizing. The glyphs `other` last laid out come along, so nothing is laid out
+  // again to paint the same text.
+  void copyTextFrom(const TextField& other);
+  // Whether this field, as last painted, would paint what `other` paints now: the same text the same way
+  // in the same faces (a font loaded since can change which face a name finds). False before it has been
+  // painted.
+  bool paintsLike(const TextField& other) const;
+
  protected:
   void renderContent(cairo_t* cr) const override;
 
