@@ -1,8 +1,6 @@
 // The kit's one run-time state: back end, stage, root clip, the frame loop and trace output.
 #include "kit/Lib.hpp"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -146,10 +144,7 @@ void Lib::step() {
   const int heldH = std::clamp(h, 0, display::BitmapData::kMaxSide);
   if (!r.screen || r.screen->width() != heldW || r.screen->height() != heldH)
     r.screen = std::make_unique<display::BitmapData>(w, h, false, 0xFF000000u | r.stage->color);
-  if (w > 0 && h > 0) {
-    display::ContextPtr cr(cairo_create(r.screen->surface()));
-    r.stage->composite(cr.get());
-  }
+  if (w > 0 && h > 0) r.stage->composite(*r.screen);
   r.backend->present(*r.screen);
 }
 

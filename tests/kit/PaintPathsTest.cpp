@@ -288,4 +288,55 @@ TEST(PaintPaths, TheCompositeOfAFrameIsCairos) {
   }
 }
 
+// A frame whose layers are the last frame's, unchanged and in place, leaves the screen as it is; any
+// change to a layer, the stage colour or the screen itself composites it again.
+TEST(PaintPaths, TheScreenIsCompositedAgainOnlyWhenSomethingOnItChanged) {
+  testkit::Harness harness;
+  harness.boot([] {});
+  auto* stage = kit::Lib::stage();
+  const auto canvas = opaque(800, 480);
+  auto bitmap = std::make_shared<Bitmap>(canvas);
+  auto cover = std::make_shared<Sprite>();
+  stage->addChild(bitmap);
+  stage->addChild(cover);
+  auto paintCover = [&](double opacity) {
+    cover->graphics->clear();
+    cover->graphics->beginFill(0, opacity);
+    cover->graphics->drawRect(0, 0, 800, 480);
+    cover->graphics->endFill();
+  };
+  paintCover(0.25);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"the canvas's pixels", [&] { canvas->setPixel32(5, 5, 0xFF00FF00); }},
+      {"the canvas's place", [&] { bitmap->x += 1; }},
+      {"the cover", [&] { paintCover(0.5); }},
+      {"the stage colour", [&] { stage->color ^= 0x10; }},
+      {"the screen",
+       [&] {
+         const_cast<BitmapData&>(kit::Lib::screen()).fillRect({0, 0, 9, 9}, 0xFF0000FF);
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    harness.frames(2);
+    const std::uint64_t stamp = kit::Lib::screen().version();
+    harness.frames(1);
+    EXPECT_EQ(kit::Lib::screen().version(), stamp);
+    change.make();
+    harness.frames(1);
+    EXPECT_NE(kit::Lib::screen().version(), stamp);
+    BitmapData expected(800, 480, false, 0);
+    {
+      kit::display::ContextPtr cr(cairo_create(expected.surface()));
+      stage->composite(cr.get());
+    }
+    expectSamePixels(kit::Lib::screen(), expected, change.name);
+  }
+}
+
 }  // namespace

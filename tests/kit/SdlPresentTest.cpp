@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/Lib.hpp"
@@ -130,6 +132,37 @@ TEST_F(SdlPresent, TheWindowIsSentOnlyFramesThatChangeAndShowsEachExactly) {
   backend->present(f.first);
   ASSERT_EQ(sent().size(), 3u);
   EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+}
+
+// A frame changed in place is the same picture with new pixels: whichever way it was painted, it is sent,
+// and a paint that left every pixel as it was sends nothing.
+TEST_F(SdlPresent, AFrameChangedInPlaceIsSentAgain) {
+  Frames f;
+  BitmapData square(4, 4, false, 0xFFFF0000);
+  const std::vector<std::pair<const char*, std::function<void(BitmapData&)>>> paints = {
+      {"fillRect",
+       [](BitmapData& b) {
+         b.fillRect({10, 10, 5, 5}, 0xFF00FF00);
+       }},
+      {"setPixel32", [](BitmapData& b) { b.setPixel32(20, 20, 0xFF0000FF); }},
+      {"copyPixels",
+       [&](BitmapData& b) {
+         b.copyPixels(square, square.rect(), {30, 30});
+       }},
+      {"draw", [&](BitmapData& b) { b.draw(square); }},
+  };
+  backend->present(f.first);
+  for (const auto& [name, paint] : paints) {
+    SCOPED_TRACE(name);
+    const std::size_t before = sent().size();
+    paint(f.first);
+    backend->present(f.first);
+    ASSERT_EQ(sent().size(), before + 1);
+    EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+    paint(f.first);
+    backend->present(f.first);
+    EXPECT_EQ(sent().size(), before + 1);
+  }
 }
 
 // After a resize the window's memory is new and after an expose its picture is gone: the same frame

@@ -339,6 +339,15 @@ void withCairo(BitmapData& dest, const Request& q) {
   paintInto(cr.get(), op);
 }
 
+PixelTarget wholeOf(const BitmapData& picture) {
+  PixelTarget target{picture.surface(), nullptr, picture.stride(), 0, 0, {}};
+  cairo_surface_flush(target.surface);
+  target.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target.surface));
+  if (picture.width() > 0 && picture.height() > 0)
+    target.clip.push_back({0, 0, picture.width(), picture.height()});
+  return target;
+}
+
 std::optional<PixelTarget> pixelTarget(cairo_t* cr) {
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
     return std::nullopt;

@@ -51,6 +51,9 @@ struct PixelTarget {
   std::vector<Area> clip;  // device pixels that may change, inside the image, none empty
 };
 std::optional<PixelTarget> pixelTarget(cairo_t* cr);
+// All of `picture`, with user space its own pixels: what pixelTarget finds in a fresh context on it,
+// without making one.
+PixelTarget wholeOf(const BitmapData& picture);
 // Paints `picture` with its top-left at user (0, 0), as cairo_paint of it would.
 void paintPicture(const PixelTarget& target, const BitmapData& picture);
 // Fills the user-space rectangle with a colour of straight channels and opacity 0..1, as cairo_fill of

@@ -10,6 +10,7 @@
 #include "kit/Lib.hpp"
 #include "kit/backend/Backend.hpp"
 #include "kit/display/Bitmap.hpp"
+#include "kit/display/BitmapData.hpp"
 #include "kit/display/BitmapDataPaint.hpp"
 #include "kit/display/PixelRows.hpp"
 #include "kit/display/Sprite.hpp"
@@ -89,21 +90,16 @@ void paintLayerRow(const Layer& layer, std::uint32_t* row, std::int64_t y, std::
   }
 }
 
-}  // namespace
-
-bool Stage::compositeDirectly(cairo_t* cr) const {
-  const auto target = paint::pixelTarget(cr);
-  if (!target) return false;
-  std::vector<Layer> layers;
-  if (!collectLayers(*this, target->dx, target->dy, *target, layers)) return false;
+// Paints `layers` over the stage colour into the target's clip, row after row.
+void paintLayers(const paint::PixelTarget& target, const std::vector<Layer>& layers, std::uint32_t color) {
   for (const Layer& layer : layers)
     if (layer.picture) cairo_surface_flush(layer.picture->surface());
 
   const std::uint32_t backdrop = paint::colourPixel(((color >> 16) & 255) / 255.0,
                                                     ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 1);
-  for (const paint::Area& area : target->clip) {
+  for (const paint::Area& area : target.clip) {
     for (int y = area.y0; y < area.y1; ++y) {
-      std::uint32_t* row = target->pixels + std::ptrdiff_t(y) * target->stride;
+      std::uint32_t* row = target.pixels + std::ptrdiff_t(y) * target.stride;
       std::size_t next = 0;
       // A first picture across the whole row makes the stage colour under it needed only where it is
       // not opaque.
@@ -120,8 +116,51 @@ bool Stage::compositeDirectly(cairo_t* cr) const {
       for (; next < layers.size(); ++next) paintLayerRow(layers[next], row, y, area.x0, area.x1);
     }
   }
-  cairo_surface_mark_dirty(target->surface);
+  cairo_surface_mark_dirty(target.surface);
+}
+
+// Everything a direct composite's pixels follow from: the stage colour, then each layer's picture (by
+// its stamp, which no other picture or state shares), place and colour. collectLayers has looked at each
+// picture's surface, which paints anything pending into it first, so the stamps are final.
+std::vector<std::uint64_t> fingerprintOf(const std::vector<Layer>& layers, std::uint32_t color) {
+  std::vector<std::uint64_t> marks{color};
+  marks.reserve(1 + layers.size() * 6);
+  for (const Layer& layer : layers)
+    marks.insert(marks.end(),
+                 {layer.picture ? layer.picture->version() : 0, std::uint64_t(layer.x0),
+                  std::uint64_t(layer.y0), std::uint64_t(layer.x1), std::uint64_t(layer.y1), layer.colour});
+  return marks;
+}
+
+}  // namespace
+
+bool Stage::compositeDirectly(cairo_t* cr) const {
+  const auto target = paint::pixelTarget(cr);
+  if (!target) return false;
+  std::vector<Layer> layers;
+  if (!collectLayers(*this, target->dx, target->dy, *target, layers)) return false;
+  paintLayers(*target, layers, color);
   return true;
+}
+
+void Stage::composite(BitmapData& screen) {
+  if (screen.width() == 0 || screen.height() == 0) return;
+  const paint::PixelTarget target = paint::wholeOf(screen);
+  std::vector<Layer> layers;
+  if (target.pixels && collectLayers(*this, 0, 0, target, layers)) {
+    auto marks = fingerprintOf(layers, color);
+    // The same layers onto the screen as it was left: the pixels would come out as they are.
+    if (screen.version() == shownVersion_ && marks == shown_) return;
+    paintLayers(target, layers, color);
+    screen.markChanged();
+    shown_ = std::move(marks);
+    shownVersion_ = screen.version();
+    return;
+  }
+  shown_.clear();
+  ContextPtr cr(cairo_create(screen.surface()));
+  composite(cr.get());
+  screen.markChanged();
 }
 
 void Stage::composite(cairo_t* cr) const {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/display/DisplayObject.hpp"
 
 namespace kit::display {
+
+class BitmapData;
 
 enum class StageAlign { TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT };
 enum class StageScaleMode { EXACT_FIT, NO_BORDER, NO_SCALE, SHOW_ALL };
@@ -33,6 +36,10 @@ class Stage : public DisplayObject {
 
   // Paints the stage colour and the whole display list into `cr`.
   void composite(cairo_t* cr) const;
+  // The same into the whole of `screen`, leaving it alone when that would paint the pixels it already
+  // holds: the same pictures in the same states and places as the last time, onto the screen as it was
+  // left then.
+  void composite(BitmapData& screen);
 
  private:
   // The composite by the pixel loops, when everything on the stage is pictures on whole pixels and
@@ -40,6 +47,9 @@ class Stage : public DisplayObject {
   bool compositeDirectly(cairo_t* cr) const;
 
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
+  // What the last composite onto a screen painted from, and the screen's stamp once it had.
+  std::vector<std::uint64_t> shown_;
+  std::uint64_t shownVersion_ = 0;
 };
 
 }  // namespace kit::display

@@ -374,6 +374,8 @@ class SdlBackend final : public Backend {
       SDL_UpdateWindowSurface(window_.get());
       return;
     }
+    // The very pixels sent last time (a picture's stamp changes with its pixels): nothing to look at.
+    if (!whole && frame.version() == sentVersion_) return;
     if (whole) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     const int width = std::min(frame.width(), screen->w);
     const int height = std::min(frame.height(), screen->h);
@@ -392,6 +394,7 @@ class SdlBackend final : public Backend {
     shownH_ = screen->h;
     frameW_ = frame.width();
     frameH_ = frame.height();
+    sentVersion_ = frame.version();
     resend_ = false;
     if (whole) {
       SDL_UpdateWindowSurface(window_.get());
@@ -530,6 +533,7 @@ class SdlBackend final : public Backend {
   int shownH_ = 0;
   int frameW_ = 0;
   int frameH_ = 0;
+  std::uint64_t sentVersion_ = 0;
   // The window has lost its picture and is sent the next frame whole.
   bool resend_ = false;
   // Presenting waits for the display's refresh.
