@@ -151,23 +151,24 @@ void Handler::onEnterFrame(kit::events::Event&) {
   dt = double(std::uint32_t(t) - std::uint32_t(_timer)) * 0.001;
   _timer = t;
   if (Gale::update) Gale::update(dt);
-  if (!Gale::draw) return;
+  if (Gale::draw) {
+    Gale::graphics->clear();
+    Gale::graphics->setColor(color->r, color->g, color->b, color->a);
+    Gale::draw();
 
-  Gale::graphics->clear();
-  Gale::graphics->setColor(color->r, color->g, color->b, color->a);
-  Gale::draw();
-
-  if (cursor) {
-    const auto& image = cursor->_image;
-    kit::display::Stage* s = stage();
-    Gale::graphics->draw(image, s->mouseX, s->mouseY);
-    graphics->clear();
-    if (image && image->_bitmapData) {
-      _rect.width = image->_bitmapData->width();
-      _rect.height = image->_bitmapData->height();
-      canvas->copyPixels(*image->_bitmapData, _rect, _point);
+    if (cursor) {
+      const auto& image = cursor->_image;
+      kit::display::Stage* s = stage();
+      Gale::graphics->draw(image, s->mouseX, s->mouseY);
+      graphics->clear();
+      if (image && image->_bitmapData) {
+        _rect.width = image->_bitmapData->width();
+        _rect.height = image->_bitmapData->height();
+        canvas->copyPixels(*image->_bitmapData, _rect, _point);
+      }
     }
   }
+  if (Gale::graphics) Gale::graphics->endFrame();
 }
 
 }  // namespace gale2d

@@ -14,8 +14,9 @@ using kit::display::BlendMode;
 using kit::display::JointStyle;
 
 // The canvas painting goes into; none before the handler has made it.
-kit::display::BitmapData* canvas() {
-  return Gale::handler && Gale::handler->canvas ? Gale::handler->canvas.get() : nullptr;
+const std::shared_ptr<kit::display::BitmapData>& canvas() {
+  static const std::shared_ptr<kit::display::BitmapData> none;
+  return Gale::handler ? Gale::handler->canvas : none;
 }
 
 std::uint32_t drawingRgb() { return std::uint32_t(Gale::handler->get_intColor()); }
@@ -79,9 +80,10 @@ void GaleGraphics::shear(double kx, double ky) {
 
 void GaleGraphics::clear() {
   gr->clear();
-  if (auto* c = canvas())
-    c->fillRect(c->rect(), 0xFF000000u | std::uint32_t(Gale::handler->get_intBgColor()));
+  if (const auto& c = canvas()) paints_.clear(c, std::uint32_t(Gale::handler->get_intBgColor()));
 }
+
+void GaleGraphics::endFrame() { paints_.endFrame(); }
 
 void GaleGraphics::reset() {
   setColor(255, 255, 255, 255);
@@ -189,7 +191,8 @@ void GaleGraphics::useLineStyle() { gr->lineStyle(_lineWidth, drawingRgb(), draw
 void GaleGraphics::useFill() { gr->beginFill(drawingRgb(), drawingAlpha()); }
 
 void GaleGraphics::paintLayer() {
-  if (auto* c = canvas()) c->draw(*_sprite);
+  // The scratch sprite paints its vector layer and nothing else: its bitmap child never holds a picture.
+  if (const auto& c = canvas()) paints_.shape(c, *gr);
 }
 
 void GaleGraphics::rectangle(const std::string& mode, double x, double y, double width, double height) {
@@ -287,7 +290,7 @@ void GaleGraphics::bitmap(const std::shared_ptr<kit::display::BitmapData>& bitma
   _colorTransform.greenMultiplier = color.g / 255.0;
   _colorTransform.blueMultiplier = color.b / 255.0;
   _colorTransform.alphaMultiplier = color.a / 255.0;
-  auto* target = canvas();
+  const auto& target = canvas();
   if (quad) {
     // Exactly where the quad's rectangle lands.
     _bufferRect.x = x - ox * sx;
@@ -295,10 +298,11 @@ void GaleGraphics::bitmap(const std::shared_ptr<kit::display::BitmapData>& bitma
     _bufferRect.width = quad->_width * sx;
     _bufferRect.height = quad->_height * sy;
     if (bitmapData && target)
-      target->draw(*bitmapData, &_mat, &_colorTransform, _blendMode, &_bufferRect, false);
+      paints_.picture(target, bitmapData, _mat, _colorTransform, _blendMode, _bufferRect);
   } else {
     _bufferRect.setEmpty();
-    if (bitmapData && target) target->draw(*bitmapData, &_mat, &_colorTransform, _blendMode);
+    if (bitmapData && target)
+      paints_.picture(target, bitmapData, _mat, _colorTransform, _blendMode, std::nullopt);
   }
 }
 
@@ -314,7 +318,7 @@ void GaleGraphics::print(const std::string& text, double x, double y, double r, 
   _mat.translate(-ox * sx, -oy * sy);
   if (r != 0) _mat.rotate(r);
   _mat.translate(x + ox * sx, y + oy * sy);
-  if (auto* target = canvas()) target->draw(*_textField, &_mat);
+  if (const auto& target = canvas()) paints_.text(target, *_textField, _mat);
 }
 
 void GaleGraphics::printf(const std::string& text, double x, double y, std::int32_t limit,

@@ -11,6 +11,7 @@
 #include "gale2d/Color.hpp"
 #include "gale2d/utils/Drawable.hpp"
 #include "gale2d/utils/Font.hpp"
+#include "gale2d/utils/FramePaints.hpp"
 #include "gale2d/utils/Image.hpp"
 #include "gale2d/utils/Quad.hpp"
 #include "kit/display/Bitmap.hpp"
@@ -53,6 +54,9 @@ class GaleGraphics {
 
   // Empties the vector layer and fills the canvas with the background colour made opaque.
   virtual void clear();
+  // The handler's frame is over. Paints reach the canvas when the frame ends, or sooner when anything
+  // uses the canvas or a picture they read; a frame that repeats the last one leaves the canvas as it is.
+  void endFrame();
   // Opaque white drawing colour, black background, "alpha" blending, line width and point size 1.
   virtual void reset();
   // Components are limited to 0..255, fractions kept; the handler gets a new record.
@@ -146,6 +150,8 @@ class GaleGraphics {
   void useFill();
   // The vector layer into the canvas, as it is: no matrix, colour transform, blend mode or clip.
   void paintLayer();
+
+  FramePaints paints_;
 };
 
 }  // namespace gale2d::utils

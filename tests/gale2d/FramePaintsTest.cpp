@@ -1,0 +1,181 @@
+// Paints held to the end of the frame: a frame that repeats the last leaves the canvas alone, any
+// difference repaints it, and whoever uses the canvas or a picture first sees the paints made in order.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureLibrary.hpp"
+#include "gale2d/Gale.hpp"
+#include "gale2d/Handler.hpp"
+#include "gale2d/utils/GaleGraphics.hpp"
+#include "kit/display/BitmapData.hpp"
+#include "support/Harness.hpp"
+
+using gale2d::Gale;
+
+namespace {
+
+constexpr std::uint32_t RED = 0xFFFF0000, BLUE = 0xFF0000FF;
+
+// What one frame draws; each field is something a variation can change.
+struct Scene {
+  double background = 20;
+  double alpha = 200;
+  double rectangleX = 10;
+  double pictureX = 100;
+  std::string blend = "alpha";
+  int quadWidth = 0;  // 0: the whole picture
+  std::string text = "Korvel";
+  double textRed = 255;
+  bool largerFont = false;
+  bool extraLine = false;
+  bool rectangleFirst = true;
+};
+
+class FramePaints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library = testkit::PictureLibrary::install();
+    picture = std::make_shared<kit::display::BitmapData>(16, 16, true, 0xFF40C080);
+    picture->setPixel32(3, 3, RED);
+    library->pictures["card.png"] = picture;
+    library->fontFiles["img/font.ttf"] = testkit::kDejaVu;
+    h.boot([this] {
+      Gale::init();
+      image = Gale::graphics->newImage("card.png");
+      font = Gale::graphics->newFont("img/font.ttf", 14);
+      largerFont = Gale::graphics->newFont("img/font.ttf", 20);
+      Gale::draw = [this] { draw(); };
+    });
+  }
+
+  void draw() {
+    auto* g = Gale::graphics.get();
+    g->setColor(255, 255, 255, scene.alpha);
+    auto rectangle = [&] { g->rectangle("fill", scene.rectangleX, 10, 30, 20); };
+    auto picture = [&] {
+      g->setBlendMode(scene.blend);
+      const auto quad = scene.quadWidth ? g->newQuad(0, 0, scene.quadWidth, 16, 16, 16) : nullptr;
+      g->draw(image, scene.pictureX, 40, 0, 2, 2, 0, 0, quad);
+      g->setBlendMode("alpha");
+    };
+    if (scene.rectangleFirst) {
+      rectangle();
+      picture();
+    } else {
+      picture();
+      rectangle();
+    }
+    g->setColor(scene.textRed, 255, 255);
+    g->setFont(scene.largerFont ? largerFont : font);
+    g->print(scene.text, 200, 100);
+    if (scene.extraLine) g->line(0, 0, 300, 200);
+  }
+
+  // The background shows from the clear that opens the next frame, so it is set between frames.
+  void setScene(const Scene& s) {
+    scene = s;
+    Gale::graphics->setBackgroundColor(scene.background, 0, 0);
+  }
+
+  kit::display::BitmapData& canvas() const { return *Gale::handler->canvas; }
+
+  std::vector<std::uint32_t> pixels() const {
+    std::vector<std::uint32_t> out;
+    out.reserve(800 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 800; ++x) out.push_back(canvas().getPixel32(x, y));
+    return out;
+  }
+
+  // The canvas as painting the scene afresh makes it: someone else's mark on the canvas keeps the next
+  // frame from taking anything as already there.
+  std::vector<std::uint32_t> paintedAfresh() {
+    canvas().setPixel32(799, 479, BLUE);
+    h.frames();
+    return pixels();
+  }
+
+  testkit::Harness h;
+  std::shared_ptr<testkit::PictureLibrary> library;
+  std::shared_ptr<kit::display::BitmapData> picture;
+  std::shared_ptr<gale2d::utils::Image> image;
+  std::shared_ptr<gale2d::utils::Font> font, largerFont;
+  Scene scene;
+};
+
+TEST_F(FramePaints, ARepeatedFrameLeavesTheCanvasAloneAndAnyDifferenceRepaintsIt) {
+  struct Variation {
+    const char* name;
+    std::function<void(Scene&, kit::display::BitmapData&)> change;
+  };
+  const std::vector<Variation> variations = {
+      {"background", [](Scene& s, auto&) { s.background = 21; }},
+      {"drawing alpha", [](Scene& s, auto&) { s.alpha = 199; }},
+      {"rectangle place", [](Scene& s, auto&) { s.rectangleX = 11; }},
+      {"picture place", [](Scene& s, auto&) { s.pictureX = 100.5; }},
+      {"picture pixels", [](Scene&, auto& p) { p.setPixel32(5, 5, BLUE); }},
+      {"picture pixels the same again", [](Scene&, auto& p) { p.setPixel32(3, 3, RED); }},
+      {"blend mode", [](Scene& s, auto&) { s.blend = "additive"; }},
+      {"quad", [](Scene& s, auto&) { s.quadWidth = 8; }},
+      {"text", [](Scene& s, auto&) { s.text = "Korvell"; }},
+      {"text colour", [](Scene& s, auto&) { s.textRed = 0; }},
+      {"font", [](Scene& s, auto&) { s.largerFont = true; }},
+      {"one paint more", [](Scene& s, auto&) { s.extraLine = true; }},
+      {"order", [](Scene& s, auto&) { s.rectangleFirst = false; }},
+  };
+  for (const auto& v : variations) {
+    SCOPED_TRACE(v.name);
+    setScene({});
+    h.frames(2);
+    const std::uint64_t stamp = canvas().version();
+    const auto before = pixels();
+    h.frames(3);
+    EXPECT_EQ(canvas().version(), stamp) << "a repeated frame is not painted again";
+    EXPECT_EQ(pixels(), before);
+
+    Scene changed = scene;
+    v.change(changed, *picture);
+    setScene(changed);
+    h.frames();
+    EXPECT_NE(canvas().version(), stamp);
+    const auto shown = pixels();
+    EXPECT_EQ(shown, paintedAfresh());
+    // Back to the first scene: what was on the canvas two frames ago is no reason to skip this one.
+    setScene({});
+    picture->setPixel32(5, 5, 0xFF40C080);
+    h.frames();
+    EXPECT_EQ(pixels(), paintedAfresh());
+  }
+}
+
+TEST_F(FramePaints, WhoeverUsesTheCanvasOrAPictureSeesThePaintsMadeInOrder) {
+  auto* g = Gale::graphics.get();
+  h.frames();
+  g->setColor(255, 255, 255, 255);
+  g->draw(image, 0, 0);
+  // The picture changes after it was drawn and before the frame ends: the canvas keeps what it showed.
+  picture->setPixel32(0, 0, BLUE);
+  EXPECT_EQ(canvas().getPixel32(0, 0), 0xFF40C080u);
+  EXPECT_EQ(canvas().getPixel32(3, 3), RED);
+
+  g->rectangle("fill", 0, 0, 4, 4);
+  canvas().fillRect({2, 2, 4, 4}, BLUE);  // straight into the canvas, between two paints
+  g->setColor(255, 0, 0, 255);
+  g->rectangle("fill", 3, 3, 4, 4);
+  EXPECT_EQ(canvas().getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(canvas().getPixel32(2, 2), BLUE);
+  EXPECT_EQ(canvas().getPixel32(3, 3), RED);
+
+  // Someone scribbles on the canvas between two like frames: the second is painted in full.
+  h.frames(2);
+  const auto clean = pixels();
+  canvas().fillRect({0, 0, 800, 480}, BLUE);
+  h.frames();
+  EXPECT_EQ(pixels(), clean);
+}
+
+}  // namespace
