@@ -2,7 +2,8 @@
 # What the real window costs: the game in a virtual X display, first left on the opening's first
 # dialogue line, then in the first duel played by a seeded random clicker. Prints for each the share of
 # one core the game used, the median and 99th percentile of the interval between presented frames, and
-# the peak resident memory so far (VmHWM).
+# the peak resident memory so far (VmHWM). A last row, "bare 60 Hz sleep", does the same for a loop
+# that only sleeps to 60 Hz deadlines: the floor this machine's late wake-ups put under any p99.
 # Frame times come from the game itself: with KORVEL_FRAME_LOG=<file> the SDL back end appends one line
 # per presented frame, the monotonic clock in microseconds.
 # Usage: bench/window_cost.sh <build folder>/game/korvel [seconds per scene, default 20] [seed, default 17]
@@ -20,6 +21,7 @@ fi
 
 out=$(mktemp -d)
 pid=""
+log=$out/frames.log
 fail() {
   echo "FAIL: $*"
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -27,7 +29,16 @@ fail() {
   exit 1
 }
 
-KORVEL_FRAME_LOG="$out/frames.log" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+floor=""
+if ! command -v c++ >/dev/null; then
+  echo "note: no C++ compiler, so no bare 60 Hz sleep row"
+elif c++ -O2 -std=c++20 -o "$out/pace_floor" "$(dirname "$0")/pace_floor.cpp" 2>"$out/cc.txt"; then
+  floor=$out/pace_floor
+else
+  echo "note: bench/pace_floor.cpp did not compile, so no bare 60 Hz sleep row"
+fi
+
+KORVEL_FRAME_LOG="$log" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 window=$(wait_for_window Korvel 300)
 [ -n "$window" ] || fail "no window titled Korvel"
@@ -40,10 +51,11 @@ pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 # The duel's board: the wooden frame at the left and the green cloth under the player's row.
 inDuel() { shot duel && [ "$(pixel duel 5 150)" = 7A4E2C ] && [ "$(pixel duel 190 150)" = 1E4A3A ]; }
 
-# Clock ticks the game has run on any processor, all its threads together.
+# Clock ticks process $pid (the game, at the end the bare loop) has run on any processor, all its
+# threads together.
 cpuTicks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 peakKb() { awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"; }
-frameCount() { wc -l <"$out/frames.log"; }
+frameCount() { wc -l <"$log"; }
 
 # Measures one scene for $seconds while `$2` (a command, or : for none) runs in the background, then
 # prints its line of the table.
@@ -61,7 +73,7 @@ measure() {
   frames1=$(frameCount)
   elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
   [ -n "$helper" ] && { kill "$helper" 2>/dev/null; wait "$helper" 2>/dev/null; }
-  sed -n "$((frames0 + 1)),${frames1}p" "$out/frames.log" |
+  sed -n "$((frames0 + 1)),${frames1}p" "$log" |
     awk 'NR > 1 {print ($1 - last) / 1000} {last = $1}' | sort -n >"$out/intervals.txt"
   awk -v name="$name" -v cpu="$(echo "100 * ($ticks1 - $ticks0) / $(getconf CLK_TCK) / $elapsed" | bc -l)" \
     -v kb="$(peakKb)" '
@@ -69,7 +81,7 @@ measure() {
     END {
       median = NR ? v[int((NR + 1) / 2)] : 0
       p99 = NR ? v[int(NR * 0.99 + 0.999)] : 0
-      printf "%-15s %8.1f %11.2f %9.2f %8d %10.1f\n", name, cpu, median, p99, NR + 1, kb / 1024
+      printf "%-16s %8.1f %11.2f %9.2f %8d %10.1f\n", name, cpu, median, p99, NR + 1, kb / 1024
     }' "$out/intervals.txt"
 }
 
@@ -92,7 +104,7 @@ done
 [ -n "$settled" ] || fail "the first dialogue line did not stand still within 90 seconds"
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf "%-15s %8s %11s %9s %8s %10s\n" scene "cpu %" "median ms" "p99 ms" frames "peak MB"
+printf "%-16s %8s %11s %9s %8s %10s\n" scene "cpu %" "median ms" "p99 ms" frames "peak MB"
 measure "idle dialogue" :
 shot after && same first after || echo "note: the dialogue picture changed while it was measured"
 
@@ -122,4 +134,15 @@ inDuel || echo "note: the duel was over before its measurement ended"
 
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
+
+# Run after the game has quit rather than beside it, so that the two loops neither share cores nor wake
+# each other, and the row shows what the machine alone gives a sleeper, a moment after the game's rows.
+if [ -n "$floor" ]; then
+  "$floor" $((seconds + 10)) >"$out/floor.log" &
+  pid=$!
+  log=$out/floor.log
+  measure "bare 60 Hz sleep" :
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+fi
 rm -rf "$out"
