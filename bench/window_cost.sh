@@ -19,7 +19,8 @@ if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$seconds" "$seed"
 fi
 
-out=$(mktemp -d)
+# The frame log is written once a frame; in memory-backed storage that costs the game next to nothing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then out=$(mktemp -d -p /dev/shm); else out=$(mktemp -d); fi
 pid=""
 log=$out/frames.log
 fail() {
