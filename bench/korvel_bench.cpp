@@ -15,6 +15,8 @@
 
 #include "DefaultAssetLibrary.hpp"
 #include "Main.hpp"
+#include "gale2d/Gale.hpp"
+#include "gale2d/Handler.hpp"
 #include "kit/Lib.hpp"
 #include "kit/Random.hpp"
 #include "kit/backend/sdl/SdlBackend.hpp"
@@ -230,6 +232,14 @@ BENCHMARK_CAPTURE(frameOf, mylogo, "mylogo", [](rooms::RoomManager& m) {
 BENCHMARK_CAPTURE(frameOf, dialogue, "dialogue", [](rooms::RoomManager& m) {
   changeTo(m, "battle1");
 })->Name("BM_Frame/dialogue");
+// A frame that repeats the last one is not painted again; this one is painted in full every frame, as
+// when someone else has touched the canvas, and so tracks what painting a scene costs.
+BENCHMARK_CAPTURE(
+    frameOf, dialogue_painted, "dialogue_painted", [](rooms::RoomManager& m) { changeTo(m, "battle1"); },
+    [](rooms::RoomManager&, std::int64_t, benchmark::State*) {
+      gale2d::Gale::handler->canvas->markChanged();
+    })
+    ->Name("BM_Frame/dialogue_painted");
 BENCHMARK_CAPTURE(frameOf, duel_idle, "duel_idle", [](rooms::RoomManager& m) {
   changeTo(m, "game");
 })->Name("BM_Frame/duel_idle");
