@@ -196,4 +196,13 @@ TEST_F(FramePaints, TextKeepsTheFaceItsFontNameFoundWhenItWasPrinted) {
   kit::text::Font::fromFile(testkit::kDejaVu);  // the family's usual face for whatever runs next
 }
 
+TEST_F(FramePaints, PaintsWaitingWhenTheFrameworkIsResetReachTheCanvas) {
+  h.frames();
+  const auto kept = Gale::handler->canvas;  // the stage goes on showing it
+  Gale::graphics->setColor(255, 0, 0, 255);
+  Gale::graphics->rectangle("fill", 0, 0, 4, 4);
+  Gale::reset();
+  EXPECT_EQ(kept->getPixel32(1, 1), RED);
+}
+
 }  // namespace
