@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gale2d/Handler.hpp"
+#include "gale2d/utils/GaleGraphics.hpp"
 #include "gale2d/utils/GaleJoystick.hpp"
 #include "gale2d/utils/GaleKeyboard.hpp"
 #include "gale2d/utils/SpriteBatch.hpp"
@@ -15,6 +16,8 @@
 namespace gale2d {
 
 void Gale::reset() {
+  // Paints still waiting for the frame's end belong on the canvas, which the stage goes on showing.
+  if (state_.graphics) state_.graphics->endFrame();
   // The old state is destroyed only after the new one is in place: whatever a module or callback does
   // as it dies sees an empty framework, never half of one.
   State gone = std::exchange(state_, State{});

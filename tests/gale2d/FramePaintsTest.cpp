@@ -12,6 +12,7 @@
 #include "gale2d/Handler.hpp"
 #include "gale2d/utils/GaleGraphics.hpp"
 #include "kit/display/BitmapData.hpp"
+#include "kit/text/Font.hpp"
 #include "support/Harness.hpp"
 
 using gale2d::Gale;
@@ -176,6 +177,32 @@ TEST_F(FramePaints, WhoeverUsesTheCanvasOrAPictureSeesThePaintsMadeInOrder) {
   canvas().fillRect({0, 0, 800, 480}, BLUE);
   h.frames();
   EXPECT_EQ(pixels(), clean);
+}
+
+TEST_F(FramePaints, TextKeepsTheFaceItsFontNameFoundWhenItWasPrinted) {
+  // Another file of the same family, read after the text was printed, names the face only from then on.
+  library->fontFiles["img/bold.ttf"] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  setScene({});
+  h.frames(2);
+  const auto regular = pixels();
+  Gale::draw = [this] {
+    draw();
+    Gale::graphics->newFont("img/bold.ttf", 14);
+  };
+  canvas().setPixel32(799, 479, BLUE);
+  h.frames();
+  EXPECT_EQ(pixels(), regular);
+  EXPECT_NE(paintedAfresh(), regular) << "the next frame prints in the face read since";
+  kit::text::Font::fromFile(testkit::kDejaVu);  // the family's usual face for whatever runs next
+}
+
+TEST_F(FramePaints, PaintsWaitingWhenTheFrameworkIsResetReachTheCanvas) {
+  h.frames();
+  const auto kept = Gale::handler->canvas;  // the stage goes on showing it
+  Gale::graphics->setColor(255, 0, 0, 255);
+  Gale::graphics->rectangle("fill", 0, 0, 4, 4);
+  Gale::reset();
+  EXPECT_EQ(kept->getPixel32(1, 1), RED);
 }
 
 }  // namespace
