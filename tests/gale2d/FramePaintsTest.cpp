@@ -151,6 +151,15 @@ TEST_F(FramePaints, ARepeatedFrameLeavesTheCanvasAloneAndAnyDifferenceRepaintsIt
     h.frames();
     EXPECT_EQ(pixels(), paintedAfresh());
   }
+
+  // An empty text paints nothing, the same way every frame.
+  Scene quiet;
+  quiet.text = "";
+  setScene(quiet);
+  h.frames(2);
+  const std::uint64_t stamp = canvas().version();
+  h.frames(2);
+  EXPECT_EQ(canvas().version(), stamp);
 }
 
 TEST_F(FramePaints, WhoeverUsesTheCanvasOrAPictureSeesThePaintsMadeInOrder) {

@@ -325,6 +325,8 @@ void TextField::copyTextFrom(const TextField& other) {
 }
 
 bool TextField::paintsLike(const TextField& other) const {
+  // An empty text paints nothing, in whatever face.
+  if (text_.empty() && other.text_.empty()) return true;
   return placed_ && text_ == other.text_ && runs_ == other.runs_ && defaultFormat_ == other.defaultFormat_ &&
          width_ == other.width_ && height_ == other.height_ && textColor == other.textColor &&
          embedFonts == other.embedFonts && autoSize == other.autoSize &&

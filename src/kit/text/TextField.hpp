@@ -61,7 +61,7 @@ class TextField : public display::DisplayObject {
   void copyTextFrom(const TextField& other);
   // Whether this field, as last painted, would paint what `other` paints now: the same text the same way
   // in the same faces (a font loaded since can change which face a name finds). False before it has been
-  // painted.
+  // painted, unless both texts are empty and so paint nothing.
   bool paintsLike(const TextField& other) const;
 
  protected:
