@@ -297,13 +297,12 @@ void GaleGraphics::bitmap(const std::shared_ptr<kit::display::BitmapData>& bitma
     _bufferRect.y = y - oy * sy;
     _bufferRect.width = quad->_width * sx;
     _bufferRect.height = quad->_height * sy;
-    if (bitmapData && target)
-      paints_.picture(target, bitmapData, _mat, _colorTransform, _blendMode, _bufferRect);
   } else {
     _bufferRect.setEmpty();
-    if (bitmapData && target)
-      paints_.picture(target, bitmapData, _mat, _colorTransform, _blendMode, std::nullopt);
   }
+  if (bitmapData && target)
+    paints_.picture(target, bitmapData, _mat, _colorTransform, _blendMode,
+                    quad ? std::optional(_bufferRect) : std::nullopt);
 }
 
 void GaleGraphics::print(const std::string& text, double x, double y, double r, double sx, double sy,
