@@ -2,9 +2,10 @@
 # Peak resident memory of the real game started on copies of its folder that each hold one small file
 # expanding to gigabytes, beside the normal folder's: a 23000x23000 all-zero PNG as the first logo, WAVs
 # of 13,000,000 and 5,000,000 bytes of 8-bit 1 kHz samples as the theme, a manifest whose 2000 records
-# share one 1 MiB path by reference, and a manifest linked to /dev/zero. Each game runs a few seconds in a
-# virtual X display; a watchdog kills it once it holds 2 GB, and its address space is capped at 8 GB, so
-# the machine stays safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set
+# share one 1 MiB path by reference, and a manifest linked to /dev/zero; then the normal folder again with
+# its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any X client may where no
+# window manager runs. Each game runs a few seconds in a virtual X display; a watchdog kills it once it
+# holds 2 GB, and its address space is capped at 8 GB, so the machine stays safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set
 # size) and how the game ended.
 # Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
 # KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
@@ -117,6 +118,7 @@ measure() {
   local size
   case $name in
     normal) size="-" ;;
+    window_*) size="resized" ;;
     png_*) size="$(stat -c %s "$folder/img/tamb_logo.png") B" ;;
     wav_*) size="$(stat -c %s "$folder/sound/theme.wav") B" ;;
     manifest_dev_zero) size="a link" ;;
@@ -182,4 +184,31 @@ measure() {
 printf '%-22s %11s  %9s  %s\n' folder "bomb size" "peak RSS" "how it ended"
 for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
   measure "$folder"
+done
+
+# The normal game with its window made `size` (WIDTHxHEIGHT) a second after the window shows.
+measure_window() {
+  local size=$1 folder window="" _
+  folder=$(copy "window_$size")
+  if ! command -v xdotool >/dev/null; then
+    printf '%-22s %11s  %s\n' "window_$size" resized "not run: xdotool is missing"
+    return
+  fi
+  (
+    for _ in $(seq 1 100); do
+      window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    [ -n "$window" ] || exit 0
+    sleep 1
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}" 2>/dev/null
+  ) &
+  local resizer=$!
+  measure "$folder"
+  wait "$resizer"
+}
+
+for size in 16384x16384 32767x32767; do
+  measure_window "$size"
 done

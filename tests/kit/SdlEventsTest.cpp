@@ -174,6 +174,45 @@ TEST_F(SdlEvents, WindowSizeIsOnTheStageBeforeResizeAndFocusComesAndGoes) {
   EXPECT_EQ(poll(), (Log{"resize 640 400", "focusOut", "focusIn", "resize 0 0"}));
 }
 
+// Where no window manager keeps to the window's largest size, another client may make it any size: the
+// window is made the largest it may be again, at once, and the stage hears of the size it is held to.
+TEST_F(SdlEvents, AWindowMadeLargerThanServedIsMadeSmallerAgainAndTheStageHearsTheHeldSize) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; !window && id < 1000; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowMaximumSize(window, &w, &h);
+  EXPECT_EQ(w, kit::backend::kMaxWindowWidth);
+  EXPECT_EQ(h, kit::backend::kMaxWindowHeight);
+  static_assert(kit::backend::kMaxWindowWidth == 4096 && kit::backend::kMaxWindowHeight == 2160);
+
+  struct Case {
+    int w, h;
+    Log heard;
+    int heldW, heldH;
+  };
+  const Case cases[] = {
+      {16384, 16384, {"resize 4096 2160"}, 4096, 2160},
+      {32767, 32767, {}, 4096, 2160},  // the stage has this size already
+      {5000, 1000, {"resize 4096 1000"}, 4096, 1000},
+      {1000, 3000, {"resize 1000 2160"}, 1000, 2160},
+      {4096, 2160, {"resize 4096 2160"}, 4096, 2160},
+      {1024, 768, {"resize 1024 768"}, 1024, 768},
+  };
+  // SDL itself keeps to the largest size it was told; told a larger one, it resizes as another client would.
+  SDL_SetWindowMaximumSize(window, 32767, 32767);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SDL_SetWindowSize(window, c.w, c.h);
+    EXPECT_EQ(poll(), c.heard);
+    EXPECT_EQ(stage.stageWidth, c.heldW);
+    EXPECT_EQ(stage.stageHeight, c.heldH);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, c.heldW);
+    EXPECT_EQ(h, c.heldH);
+  }
+}
+
 TEST_F(SdlEvents, FingersAreNumberedFromZeroInStagePixels) {
   pushFinger(SDL_FINGERDOWN, 7001, 0.5f, 0.25f, 0.5f);
   pushFinger(SDL_FINGERDOWN, 7002, 0.0f, 1.0f);

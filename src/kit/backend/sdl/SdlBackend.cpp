@@ -189,6 +189,9 @@ class SdlBackend final : public Backend {
     window_.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    request.width, request.height, windowFlags));
     if (!window_) throw std::runtime_error(std::string("Could not open the window: ") + SDL_GetError());
+    // A window manager keeps to this; without one the window is made smaller again (windowEvent).
+    SDL_SetWindowMaximumSize(window_.get(), kMaxWindowWidth, kMaxWindowHeight);
+    stageSize_ = {request.width, request.height};
     startPresenting(request.flags & WindowFlags::VSYNC);
     // Pads are a bonus: without them the game is still played with the mouse. Pads already plugged in
     // arrive as "added" events like those plugged in later.
@@ -322,8 +325,9 @@ class SdlBackend final : public Backend {
     if (!on && wasOn && windowedW_ > 0) SDL_SetWindowSize(window_.get(), windowedW_, windowedH_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    stage.stageWidth = w;
-    stage.stageHeight = h;
+    // A full screen larger than the window may be is shown with the stage at its top left.
+    stage.stageWidth = std::min(w, kMaxWindowWidth);
+    stage.stageHeight = std::min(h, kMaxWindowHeight);
   }
 
   void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -432,8 +436,12 @@ class SdlBackend final : public Backend {
     switch (w.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         resend_ = true;
-        stage.stageWidth = w.data1;
-        stage.stageHeight = w.data2;
+        const std::pair<int, int> size = heldSize(w.data1, w.data2);
+        // Making the window smaller again is reported as one more change, to the size the stage has.
+        if (size == stageSize_) break;
+        stageSize_ = size;
+        stage.stageWidth = size.first;
+        stage.stageHeight = size.second;
         events::Event resize(events::Event::RESIZE);
         stage.dispatchEvent(resize);
         break;
@@ -454,6 +462,17 @@ class SdlBackend final : public Backend {
       default:
         break;
     }
+  }
+
+  // The size of the stage for a window made `width` x `height`. A window larger than the largest served is
+  // made that size again before SDL gives it memory, unless it fills the screen: then the window is what
+  // the screen is, and only the stage is held.
+  std::pair<int, int> heldSize(int width, int height) {
+    const int w = std::min(width, kMaxWindowWidth);
+    const int h = std::min(height, kMaxWindowHeight);
+    if ((w != width || h != height) && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN))
+      SDL_SetWindowSize(window_.get(), w, h);
+    return {w, h};
   }
 
   // A finger's number is its place among the fingers down, so the first finger is touch point 0.
@@ -527,6 +546,8 @@ class SdlBackend final : public Backend {
   int textureH_ = 0;
   int windowedW_ = 0;
   int windowedH_ = 0;
+  // The size the stage was last told of.
+  std::pair<int, int> stageSize_;
   // What the window's memory holds: the frame last written there, into which memory, of which size.
   SDL_Surface* shown_ = nullptr;
   int shownW_ = 0;
