@@ -162,7 +162,8 @@ void randomPlayer(std::uint32_t seed, int frames) {
   kit::Random::seed(seed);
   h.bootGame();
   FramePrinter printer("random" + std::to_string(seed));
-  testkit::RandomPlayer player(h, seed);
+  // A room every two seconds: 3000 frames walk through all 23.
+  testkit::RandomPlayer player(h, seed, 120);
   while (player.frames < frames) player.frame();
 }
 
