@@ -9,7 +9,8 @@
 #   shell    src/main.cpp, src/ApplicationMain.*         every layer
 #
 # SDL and SDL_mixer headers belong to kit_sdl alone; cairo and FreeType headers to the sources (.cpp) of
-# kit and kit_sdl, so that no header hands them to a layer above. A quoted include names a file in src/.
+# kit and kit_sdl, so that no header hands them to a layer above. A quoted include names a file in src/;
+# one in angle brackets that names a file in src/ is held to the layers as well, since it finds it there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +49,16 @@ painter() {
   fi
 }
 
+# An include of our own file `$2`, written `$1`, must point at a layer `from` may include.
+keeps() {
+  local target=${2#src/}
+  [[ /$target/ != */./* && /$target/ != */../* ]] || target=$(realpath --relative-to=src "$2")
+  place "$target"
+  if [[ " $allowed " != *" $layer "* ]]; then
+    fault "$where: $from includes $1 of $layer; $from may include: $allowed"
+  fi
+}
+
 while IFS= read -r hit; do
   file=${hit%%:*}
   rest=${hit#*:}
@@ -62,16 +73,11 @@ while IFS= read -r hit; do
     name=${BASH_REMATCH[1]}
     # Where the compiler looks: beside the file first, then the include root.
     if [[ -f ${file%/*}/$name ]]; then
-      target=$(realpath --relative-to=src "${file%/*}/$name")
+      keeps "\"$name\"" "${file%/*}/$name"
     elif [[ -f src/$name ]]; then
-      target=$name
+      keeps "\"$name\"" "src/$name"
     else
       fault "$where: \"$name\" is no file under src/"
-      continue
-    fi
-    place "$target"
-    if [[ " $allowed " != *" $layer "* ]]; then
-      fault "$where: $from includes \"$name\" of $layer; $from may include: $allowed"
     fi
   elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
     name=${BASH_REMATCH[1]}
@@ -80,6 +86,10 @@ while IFS= read -r hit; do
         [[ $from == kit_sdl ]] || fault "$where: $from includes <$name>; SDL belongs to kit_sdl alone"
         ;;
       cairo.h | cairo-*.h | cairo/* | ft2build.h | freetype/*) painter "<$name>" ;;
+      *)
+        # The include root comes before the system's folders, so a name found there is ours.
+        if [[ -f src/$name ]]; then keeps "<$name>" "src/$name"; fi
+        ;;
     esac
   elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]+FT_ ]]; then
     painter "a FreeType header"

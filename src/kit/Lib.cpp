@@ -30,9 +30,11 @@ struct Runtime {
   std::deque<std::function<void()>> queued;
 };
 
-// Never destroyed: exit() runs static destructors wherever it is called from, Xlib's handler of a lost
-// display included, and the back end's teardown would then wait forever on a dead connection. The
-// window and the sound device are let go when the frame loop ends instead.
+// Never destroyed. Our own ends of the process (`System::exit`, and the SDL back end's handler of a lost
+// display) use _Exit, but Xlib still calls exit() from inside its handlers: its default one of a protocol
+// error, and of a lost display where the back end could not put its own in place. Static destructors
+// there would tear the window down from inside Xlib, and leave the mixer's thread, still running, a
+// destroyed queue to post to. The window and the sound device are let go when the frame loop ends.
 Runtime& runtime() {
   static Runtime& r = *new Runtime;
   return r;

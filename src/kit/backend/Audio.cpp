@@ -12,8 +12,8 @@ namespace kit::backend {
 
 namespace {
 
-// Never destroyed, like the kit's runtime: exit() may come from anywhere, Xlib's handler of a lost display
-// included, and is no moment to close the mixer. The frame loop's end closes it.
+// Never destroyed, like the kit's runtime: an exit() from inside a frame (Xlib's, see Lib.cpp) is no
+// moment to close the mixer. The frame loop's end closes it.
 std::shared_ptr<Audio>& installed() {
   static auto& engine = *new std::shared_ptr<Audio>;
   return engine;
