@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks that includes keep to their layers and that the code is formatted and
-# lint-free, builds, runs every test, then again under AddressSanitizer and UndefinedBehaviorSanitizer all
-# but the window tests: unit, end-to-end, mixer and the replay of every saved fuzz input.
+# lint-free, builds, runs every test (a tool the window tests need that is missing fails the run), then
+# again under AddressSanitizer and UndefinedBehaviorSanitizer all but the window tests: unit, end-to-end,
+# mixer and the replay of every saved fuzz input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ bash scripts/setup.sh
 bash scripts/check-layers.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR=ON -DKORVEL_REQUIRE_WINDOW_TESTS=ON
 bash scripts/check-style.sh build
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
