@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "gale2d/utils/GaleFilesystem.hpp"
 #include "support/PipeGuard.hpp"
+#include "support/Unprivileged.hpp"
 
 namespace fs = std::filesystem;
 using gale2d::utils::GaleFilesystem;
@@ -151,16 +153,19 @@ TEST_F(Filesystem, OnlyMissingLevelsAreCreatedAndTheOneThatFailsIsNamed) {
 }
 
 TEST_F(Filesystem, AFolderWithoutWriteAccessRefusesNewLevels) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   fs::create_directory(root / "locked");
   fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-  try {
-    files.createDirectory(at("locked/a/b"));
-    FAIL() << "no error";
-  } catch (const std::system_error& e) {
-    const std::string expected = "Could not create directory:" + at("locked/a");
-    EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
-  }
+  testkit::asUnprivilegedOwnerOf(root, [&] {
+    try {
+      files.createDirectory(at("locked/a/b"));
+      FAIL() << "no error";
+    } catch (const std::system_error& e) {
+      const std::string expected = "Could not create directory:" + at("locked/a") + ":";
+      EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
+      EXPECT_EQ(e.code().value(), EACCES) << e.what();
+    }
+  });
+  EXPECT_FALSE(fs::exists(root / "locked/a"));
   fs::permissions(root / "locked", fs::perms::owner_all);
 }
 

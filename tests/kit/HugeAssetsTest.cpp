@@ -1,11 +1,13 @@
 // Small files that decode to gigabytes, and pictures too large to hold: refused or cut down, never a crash.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -131,7 +133,7 @@ void allowOnly(std::uint64_t more) {
 }
 
 // Runs in a child process, whose memory is capped: every check that fails exits with its own code.
-[[noreturn, maybe_unused]] void paintWhenMemoryRunsOut(const std::string& picturePath) {
+[[noreturn]] void paintWhenMemoryRunsOut(const std::string& picturePath) {
   constexpr std::uint64_t MB = 1 << 20;
   auto check = [](bool ok, int code) {
     if (!ok) std::_Exit(code);
@@ -173,11 +175,22 @@ void allowOnly(std::uint64_t more) {
 
 TEST(HugeAssetsDeathTest, WhenMemoryRunsOutPicturesAreRefusedAndPaintsIntoThemIgnored) {
 #if defined(KORVEL_UNDER_ASAN)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap would allow";
-#else
+  // AddressSanitizer ends the process on an allocation it cannot serve, where the plain allocator fails
+  // it as the code expects: the child, started afresh, is told to fail it too.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const bool hadOptions = options != nullptr;
+  const std::string saved = hadOptions ? options : "";
+  setenv("ASAN_OPTIONS", (saved + ":allocator_may_return_null=1").c_str(), 1);
+#endif
   testkit::TempFolder folder;
   const std::string picture = folder.write("big.png", testkit::blackPngBytes(4096, 4096));
   EXPECT_EXIT(paintWhenMemoryRunsOut(picture), ::testing::ExitedWithCode(0), "");
+#if defined(KORVEL_UNDER_ASAN)
+  if (hadOptions)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
 #endif
 }
 

@@ -1,6 +1,5 @@
 // Opening only regular files: what is refused, and why, without ever waiting on a pipe.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "kit/utils/RegularFile.hpp"
 #include "support/PipeGuard.hpp"
 #include "support/TempFolder.hpp"
+#include "support/Unprivileged.hpp"
 
 namespace {
 
@@ -48,14 +48,15 @@ TEST(RegularFile, OpensRegularFilesOnlyAndTellsWhyNot) {
 }
 
 TEST(RegularFile, AFileTheUserMayNotReadIsUnreadable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   testkit::TempFolder folder;
   const std::string file = folder.write("secret", "x");
   fs::permissions(file, fs::perms::none);
-  const RegularFile opened(file);
-  EXPECT_FALSE(opened.isOpen());
-  EXPECT_EQ(opened.refusal(), Refusal::Unreadable);
-  EXPECT_EQ(opened.error(), EACCES);
+  testkit::asUnprivilegedOwnerOf(folder.root(), [&] {
+    const RegularFile opened(file);
+    EXPECT_FALSE(opened.isOpen());
+    EXPECT_EQ(opened.refusal(), Refusal::Unreadable);
+    EXPECT_EQ(opened.error(), EACCES);
+  });
 }
 
 TEST(RegularFile, ReadsUpToTheLengthAllowedAndNoFurther) {
