@@ -2,10 +2,13 @@
 # Peak resident memory of the real game started on copies of its folder that each hold one small file
 # expanding to gigabytes, beside the normal folder's: a 23000x23000 all-zero PNG as the first logo, WAVs
 # of 13,000,000 and 5,000,000 bytes of 8-bit 1 kHz samples as the theme, a manifest whose 2000 records
-# share one 1 MiB path by reference, and a manifest linked to /dev/zero; then the normal folder again with
-# its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any X client may where no
-# window manager runs. Each game runs a few seconds in a virtual X display; a watchdog kills it once it
-# holds 2 GB, and its address space is capped at 8 GB, so the machine stays safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set
+# share one 1 MiB path by reference, and a manifest linked to /dev/zero; then two folders whose every file
+# is within its own ceiling but not their sum: a theme whose 44-byte header declares 2 GB of samples,
+# sparse on disk, and every picture of the game made a 4096x4096 one; then the normal folder again with
+# its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any X client may where
+# no window manager runs. Each game runs a few seconds in a virtual X display; a watchdog kills it once it
+# holds 2 GB, and its address space is capped at 8 GB, so the machine stays safe. Prints, per folder, the
+# kernel's peak (/usr/bin/time's maximum resident set
 # size) and how the game ended.
 # Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
 # KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
@@ -46,6 +49,15 @@ def wav(count):
         f.write(b"RIFF" + struct.pack("<I", len(body) + count))
         f.write(body)
         f.write(b"\x80" * count)
+
+
+def sparse_wav(count):
+    # Only the header is written: the samples are a hole the file system reads back as zeros.
+    fmt = struct.pack("<HHIIHH", 1, 2, 44100, 44100 * 4, 4, 16)
+    with open(out, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + count) + b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+                + b"data" + struct.pack("<I", count))
+        f.truncate(44 + count)
 
 
 def chunk(tag, data):
@@ -91,6 +103,8 @@ def shared_path_manifest(game_manifest, records, length):
 
 if kind == "wav":
     wav(int(sys.argv[3]))
+elif kind == "sparse_wav":
+    sparse_wav(int(sys.argv[3]))
 elif kind == "png":
     png(int(sys.argv[3]))
 else:
@@ -110,6 +124,11 @@ refs=$(copy manifest_shared_path)
 rm "$refs/manifest" && python_bombs manifest "$refs/manifest" "$game/manifest" 2000 $((1 << 20))
 zero=$(copy manifest_dev_zero)
 rm "$zero/manifest" && ln -s /dev/zero "$zero/manifest"
+sparse=$(copy wav_sparse_2GB)
+rm "$sparse/sound/theme.wav" && python_bombs sparse_wav "$sparse/sound/theme.wav" 2000000000
+pictures=$(copy pictures_4096x4096)
+python_bombs png "$work/4096.png" 4096
+find "$pictures" -name '*.png' -exec cp "$work/4096.png" {} \;
 
 # Starts the game in `folder`, watches it for the given seconds and prints one line of figures.
 measure() {
@@ -121,6 +140,7 @@ measure() {
     window_*) size="resized" ;;
     png_*) size="$(stat -c %s "$folder/img/tamb_logo.png") B" ;;
     wav_*) size="$(stat -c %s "$folder/sound/theme.wav") B" ;;
+    pictures_*) size="$(find "$folder" -name '*.png' -exec cat {} + | wc -c) B" ;;
     manifest_dev_zero) size="a link" ;;
     *) size="$(stat -c %s "$folder/manifest") B" ;;
   esac
@@ -183,6 +203,9 @@ measure() {
 
 printf '%-22s %11s  %9s  %s\n' folder "bomb size" "peak RSS" "how it ended"
 for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
+  measure "$folder"
+done
+for folder in "$sparse" "$pictures"; do
   measure "$folder"
 done
 

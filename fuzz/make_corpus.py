@@ -161,6 +161,16 @@ def streamed(data):
 put(assets, "u8_mono_22050_streamed.wav", streamed(made["u8_mono_22050.wav"]))
 put(assets, "s16_stereo_44100_streamed.wav", streamed(made["s16_stereo_44100.wav"]))
 
+
+def data_first(data):
+    # The samples before the format, a legal order: the reader must find the format after them.
+    fmt_at = data.index(b"fmt ")
+    fmt_end = fmt_at + 8 + struct.unpack("<I", data[fmt_at + 4:fmt_at + 8])[0]
+    return data[:fmt_at] + data[fmt_end:] + data[fmt_at:fmt_end]
+
+
+put(assets, "s16_mono_8000_data_first.wav", data_first(made["s16_mono_8000.wav"]))
+
 # ---- a tiny TrueType font: a box glyph for "A" and an empty space ----
 from fontTools.fontBuilder import FontBuilder  # noqa: E402
 from fontTools.pens.ttGlyphPen import TTGlyphPen  # noqa: E402

@@ -1,6 +1,7 @@
 // Reading the asset manifest, and serving its assets by identifier through the kit's loaders.
 #include "DefaultAssetLibrary.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
 #include "kit/utils/RegularFile.hpp"
+#include "kit/utils/ShownName.hpp"
 
 using kit::AssetType;
 
@@ -31,7 +33,7 @@ constexpr long long kNumberCap = 1'000'000'000'000'000LL;
 constexpr std::size_t kStringCost = 64;
 constexpr std::size_t kRecordCost = 256;
 
-// Why the parser gave up; the text never reaches the output.
+// Why the manifest is not used, or used only in part: the line that follows the warning.
 struct ManifestError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -52,6 +54,8 @@ struct Manifest {
   std::vector<Record> records;
   // Such an entry was met: registration stops there, with the warning.
   bool endsEarly = false;
+  // Where the first such entry begins.
+  std::size_t endsAt = 0;
 };
 
 int hexDigit(char c) {
@@ -106,9 +110,14 @@ class Parser {
   }
 
  private:
-  [[noreturn]] static void fail(const char* why) { throw ManifestError(why); }
+  // A failure is placed at the start of the token the parser was reading, so that the text around it
+  // can be looked at.
+  [[noreturn]] void fail(const std::string& why) const {
+    throw ManifestError("does not parse at offset " + std::to_string(at_) + ": " + why);
+  }
 
   char next() {
+    at_ = pos_;
     if (pos_ >= text_.size()) fail("the text ends too early");
     return text_[pos_++];
   }
@@ -138,14 +147,16 @@ class Parser {
   // Counts memory the registry is about to hold against its ceiling.
   void charge(std::size_t bytes) {
     used_ += bytes;
-    if (used_ > DefaultAssetLibrary::kMaxRegistryBytes) fail("the registry would outgrow its memory ceiling");
+    if (used_ > DefaultAssetLibrary::kMaxRegistryBytes)
+      throw ManifestError("would outgrow the registry's memory ceiling at offset " + std::to_string(at_));
   }
 
   // Reads a list's entries up to its end. Those of the top list go to `top`; a deeper list is only read,
   // for its strings.
   void list(int depth, Manifest* top) {
-    if (depth > kMaxDepth) fail("lists nest too deeply");
+    if (depth > kMaxDepth) fail("lists nest more than " + std::to_string(kMaxDepth) + " deep");
     for (char marker = next(); marker != 'h'; marker = next()) {
+      const std::size_t entryAt = at_;
       if (marker == 'c') {
         Record found = record();
         // A record without an identifier could never be asked for.
@@ -162,7 +173,10 @@ class Parser {
       } else {
         otherValue(marker, depth);
       }
-      if (top) top->endsEarly = true;
+      if (top && !top->endsEarly) {
+        top->endsEarly = true;
+        top->endsAt = entryAt;
+      }
     }
   }
 
@@ -189,9 +203,12 @@ class Parser {
     }
   }
 
+  // Read just after its marker.
   Text longString() {
+    const std::size_t start = at_;
     const long long length = number();
     expect(':');
+    at_ = start;
     if (length < 0) fail("a negative string length");
     std::size_t end = pos_;
     for (long long i = 0; i < length; ++i) {
@@ -269,6 +286,8 @@ class Parser {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  // Where the token being read begins.
+  std::size_t at_ = 0;
   std::vector<Text> table_;
   std::size_t used_ = 0;
 };
@@ -285,24 +304,6 @@ std::shared_ptr<kit::media::Sound> openSound(const std::string& file, bool strea
   return sound->loaded() ? sound : nullptr;
 }
 
-// A file's name as a trace line shows it: bytes that would break the line or blur where the name ends
-// (control characters, the quote, the backslash) written as \xNN.
-std::string shownName(const std::string& file) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : file) {
-    const auto byte = std::uint8_t(c);
-    if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string refusalReason(const kit::utils::RegularFile& file) {
   using Refusal = kit::utils::RegularFile::Refusal;
   switch (file.refusal()) {
@@ -317,18 +318,31 @@ std::string refusalReason(const kit::utils::RegularFile& file) {
   }
 }
 
+// The manifest's text, read whole; a manifest that cannot be read throws why.
+std::string readManifest() {
+  kit::utils::RegularFile file("manifest");
+  if (!file.isOpen()) throw ManifestError(refusalReason(file));
+  std::string text;
+  if (!file.readAll(text, DefaultAssetLibrary::kMaxManifestBytes)) {
+    if (file.error() == EFBIG)
+      throw ManifestError("longer than " + std::to_string(DefaultAssetLibrary::kMaxManifestBytes) + " bytes");
+    throw ManifestError("cannot be read (" + std::generic_category().message(file.error()) + ")");
+  }
+  return text;
+}
+
+// The warning, then why.
+void warn(std::string_view why) {
+  kit::Lib::trace("Warning: Could not load asset manifest");
+  kit::Lib::trace("Manifest: " + std::string(why));
+}
+
 }  // namespace
 
 DefaultAssetLibrary::DefaultAssetLibrary() {
   try {
-    auto bytes = kit::utils::ByteArray::readFile("manifest", kMaxManifestBytes);
-    if (!bytes) {
-      kit::Lib::trace("Warning: Could not load asset manifest");
-      return;
-    }
-    bytes->position = 0;
-    if (bytes->length() == 0) return;
-    const std::string text = bytes->readUTFBytes(bytes->length());
+    // Text is held as UTF-8, so the file's bytes are its text as they stand.
+    const std::string text = readManifest();
     if (text.empty()) return;
 
     // Parsed whole first: a text that does not parse registers nothing.
@@ -337,9 +351,15 @@ DefaultAssetLibrary::DefaultAssetLibrary() {
       path[*record.id] = record.path;
       type[*record.id] = record.type;
     }
-    if (manifest.endsEarly) throw ManifestError("a list entry that is not an asset record");
+    if (manifest.endsEarly)
+      throw ManifestError("the entry at offset " + std::to_string(manifest.endsAt) +
+                          " is no asset record; those before it are registered");
+  } catch (const ManifestError& error) {
+    warn(error.what());
+  } catch (const std::exception& error) {
+    warn(std::string("cannot be read (") + error.what() + ")");
   } catch (...) {
-    kit::Lib::trace("Warning: Could not load asset manifest");
+    warn("cannot be read");
   }
 }
 
@@ -361,7 +381,7 @@ std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) {
 
 void DefaultAssetLibrary::reportOnce(const std::string& file, std::string_view why) {
   if (!reported_.insert(file).second) return;
-  kit::Lib::trace("Could not load asset file \"" + shownName(file) + "\": " + std::string(why));
+  kit::Lib::trace("Could not load asset file \"" + kit::utils::shownName(file) + "\": " + std::string(why));
 }
 
 template <typename T, typename Load>
@@ -377,36 +397,62 @@ std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load loa
       return nullptr;
     }
   }
-  std::shared_ptr<T> made = load(*file);
   // The loaders give no reason: a broken file, one cut short and one past a decoder's limits all give none.
-  if (!made) reportOnce(*file, "corrupt, truncated or too large");
+  std::string why = "corrupt, truncated or too large";
+  std::shared_ptr<T> made = load(*file, why);
+  if (!made) reportOnce(*file, why);
   return made;
 }
 
+std::size_t DefaultAssetLibrary::heldPictureBytes() {
+  std::erase_if(pictures_, [](const HandedOut& picture) { return picture.picture.expired(); });
+  std::size_t held = 0;
+  for (const HandedOut& picture : pictures_) held += picture.bytes;
+  return held;
+}
+
 std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
-  return loadFile<kit::display::BitmapData>(
-      id, [](const std::string& file) { return kit::display::BitmapData::load(file); });
+  using kit::display::BitmapData;
+  return loadFile<BitmapData>(id, [this](const std::string& file, std::string& why) {
+    const std::size_t room = kMaxPictureBytes - std::min(kMaxPictureBytes, heldPictureBytes());
+    auto bitmap = BitmapData::load(file, std::int64_t(room / 4));
+    if (bitmap) {
+      pictures_.push_back({bitmap, std::size_t(bitmap->width()) * std::size_t(bitmap->height()) * 4});
+      return bitmap;
+    }
+    // Refused from its header, or broken: only the header tells which.
+    if (const auto size = BitmapData::pngSize(file)) {
+      const auto [w, h] = *size;
+      const std::uint64_t pixels = std::uint64_t(w) * h;
+      if (w > 0 && h > 0 && w <= std::uint32_t(BitmapData::kMaxSide) &&
+          h <= std::uint32_t(BitmapData::kMaxSide) && pixels <= std::uint64_t(BitmapData::kMaxLoadedPixels) &&
+          pixels * 4 > room)
+        why = "the pictures held would pass their memory ceiling";
+    }
+    return bitmap;
+  });
 }
 
 std::shared_ptr<kit::utils::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
   return loadFile<kit::utils::ByteArray>(
-      id, [](const std::string& file) { return kit::utils::ByteArray::readFile(file); });
+      id, [](const std::string& file, std::string&) { return kit::utils::ByteArray::readFile(file); });
 }
 
 std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string& id) {
-  return loadFile<kit::text::Font>(id,
-                                   [](const std::string& file) { return kit::text::Font::fromFile(file); });
+  return loadFile<kit::text::Font>(
+      id, [](const std::string& file, std::string&) { return kit::text::Font::fromFile(file); });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
-  return loadFile<kit::media::Sound>(id, [](const std::string& file) { return openSound(file, true); });
+  return loadFile<kit::media::Sound>(
+      id, [](const std::string& file, std::string&) { return openSound(file, true); });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
   const auto found = type.find(id);
   const bool streaming = found != type.end() && found->second == AssetType::MUSIC;
   return loadFile<kit::media::Sound>(
-      id, [streaming](const std::string& file) { return openSound(file, streaming); });
+      id, [streaming](const std::string& file, std::string&) { return openSound(file, streaming); });
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/AssetLibrary.hpp"
 
@@ -19,9 +20,13 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // The most memory the registry may take for a manifest, counted generously; a manifest that would
   // need more is refused as one that does not parse. The game's needs well under a megabyte.
   static constexpr std::size_t kMaxRegistryBytes = 64u << 20;
+  // The most memory the pictures handed out and still held may take together; one past it is refused.
+  // The game's own decode to 2.5 MB; this holds the largest picture the loader decodes.
+  static constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
   // Reads "manifest" from the working directory. Never fails: a manifest that cannot be used writes
-  // "Warning: Could not load asset manifest" and leaves registered whatever was registered before.
+  // "Warning: Could not load asset manifest", then a line that says why, and leaves registered whatever
+  // was registered before.
   DefaultAssetLibrary();
 
   // Identifier to class of an asset compiled into the program; none is, so it stays empty.
@@ -53,11 +58,20 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
 
  private:
   // `load` applied to the registered file of `id`, once it is known to be a regular file. A file that
-  // gives nothing is named in one trace line with the reason, the first time only.
+  // gives nothing is named in one trace line with the reason, the first time only; `load` may put a
+  // truer reason in its second argument than the one it holds.
   template <typename T, typename Load>
   std::shared_ptr<T> loadFile(const std::string& id, Load load);
   void reportOnce(const std::string& file, std::string_view why);
+  // Bytes of the pictures handed out that someone still holds.
+  std::size_t heldPictureBytes();
 
   // Files already named as giving nothing.
   std::set<std::string> reported_;
+  // Every picture handed out, as long as it lives, with the memory its pixels take.
+  struct HandedOut {
+    std::weak_ptr<const kit::display::BitmapData> picture;
+    std::size_t bytes;
+  };
+  std::vector<HandedOut> pictures_;
 };

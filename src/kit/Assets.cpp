@@ -9,6 +9,7 @@
 #include "kit/media/Sound.hpp"
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
+#include "kit/utils/ShownName.hpp"
 
 namespace kit {
 
@@ -54,11 +55,11 @@ Located serve(const std::string& id, AssetType type) {
   Located located = locate(id);
   const std::string kind(assetTypeName(type));
   if (!located.library || !located.library->exists(located.symbol, type)) {
-    Lib::trace("There is no " + kind + " asset with the identifier \"" + id + "\"");
+    Lib::trace("There is no " + kind + " asset with the identifier \"" + utils::shownName(id) + "\"");
     return {};
   }
   if (!located.library->isLocal(located.symbol, type)) {
-    Lib::trace("The " + kind + " asset \"" + id + "\" cannot be served at once");
+    Lib::trace("The " + kind + " asset \"" + utils::shownName(id) + "\" cannot be served at once");
     return {};
   }
   return located;

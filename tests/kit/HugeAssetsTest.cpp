@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,6 +71,71 @@ TEST(HugeAssets, SoundsLongerThanTheCeilingAreRefusedBeforeTheyAreConverted) {
     const double converted = double(pcm->samples.size()) / Pcm::kChannels;
     EXPECT_LE(converted, double(kMaxSoundSeconds) * Pcm::kRate + 64);
     EXPECT_GE(converted, double(kMaxSoundSeconds - 1) * Pcm::kRate);
+  }
+}
+
+// Bytes this process has read from files so far, as the system counts them.
+std::uint64_t bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// Files of gigabytes that take a few kilobytes on disk: the samples are a hole the system reads as zeros.
+std::string sparseWav(const testkit::TempFolder& folder, const std::string& name, const std::string& head,
+                      std::uint64_t length) {
+  const std::string path = folder.write(name, head);
+  std::filesystem::resize_file(path, length);
+  return path;
+}
+
+std::string withLe32(std::string bytes, std::size_t at, std::uint32_t value) {
+  const char le[] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
+                     char(value >> 24)};
+  return bytes.replace(at, 4, le, 4);
+}
+
+TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
+  constexpr std::uint64_t GB = 1ull << 30;
+  const testkit::WavShape cd{Pcm::kRate, Pcm::kChannels, 16, 0};
+  // A header that declares `data` bytes of samples, which the file then holds as a hole.
+  auto declaring = [&cd](std::uint32_t data) {
+    return withLe32(withLe32(testkit::wavBytes(cd), 4, 36 + data), 40, data);
+  };
+  const std::uint32_t longest = kMaxSoundSeconds * 1000;
+  // The longest 1 kHz sound there may be, then a chunk of no interest that claims the rest of the file.
+  const std::string legal = testkit::silentWavBytes({1000, 1, 8}, longest) + "junk" + std::string(4, '\xff');
+  testkit::TempFolder folder;
+  const struct {
+    const char* what;
+    std::string path;
+    bool loads;
+    std::uint64_t mayRead;
+  } cases[] = {
+      // Read whole before it was measured: it took 4 GB and 2.6 s to be refused.
+      {"2 GB of samples", sparseWav(folder, "2g.wav", declaring(2'000'000'000), 2'000'000'044), false,
+       1 << 16},
+      {"1.5 GB of samples",
+       sparseWav(folder, "1g5.wav", declaring(std::uint32_t(3 * GB / 2)), 3 * GB / 2 + 44), false, 1 << 16},
+      {"a frame longer than allowed",
+       sparseWav(folder, "long.wav", declaring((longest / 1000 * Pcm::kRate + 1) * 4),
+                 44 + longest / 1000 * Pcm::kRate * 4 + 4),
+       false, 1 << 16},
+      {"the longest sound, then 3 GB more", sparseWav(folder, "legal.wav", legal, legal.size() + 3 * GB),
+       true, legal.size() + (1 << 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = bytesRead();
+    const auto pcm = decodeSound(c.path);
+    EXPECT_LE(bytesRead() - before, c.mayRead);
+    ASSERT_EQ(pcm != nullptr, c.loads);
+    if (pcm) {
+      EXPECT_DOUBLE_EQ(pcm->lengthMs, kMaxSoundSeconds * 1000.0);
+    }
   }
 }
 

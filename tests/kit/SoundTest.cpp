@@ -11,6 +11,7 @@
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
 #include "support/Harness.hpp"
@@ -76,6 +77,39 @@ TEST_F(SoundTest, LengthIsTheFilesOwnWhateverItsShape) {
     Sound sound{kit::net::URLRequest(path)};
     EXPECT_TRUE(sound.loaded()) << c.shape.rate << " Hz, " << c.shape.bits << " bits";
     EXPECT_DOUBLE_EQ(sound.length(), c.ms) << c.shape.rate << " Hz, " << c.shape.bits << " bits";
+  }
+}
+
+// A file's chunks may come in any order and with others among them: the samples are the same.
+TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
+  // An odd count of 8-bit mono frames gives the data chunk an odd length, followed by a pad byte.
+  for (const testkit::WavShape shape :
+       {testkit::WavShape{22050, 2, 16, 1000}, testkit::WavShape{8000, 1, 8, 801}}) {
+    SCOPED_TRACE(shape.bits);
+    const std::string plain = testkit::wavBytes(shape);
+    const std::string fmt = testkit::wavFmtChunk(plain);
+    std::string data = testkit::wavDataChunk(plain);
+    if (data.size() % 2) data.push_back('\0');
+    const std::string note = std::string("LIST\x05\0\0\0", 8) + "notes" + '\0';
+    const std::string junk = std::string("junk\x04\0\0\0", 8) + "abcd";
+    const struct {
+      const char* what;
+      std::string bytes;
+    } cases[] = {
+        {"data before fmt", testkit::riffWave(data + fmt)},
+        {"an odd chunk before each", testkit::riffWave(note + data + note + fmt)},
+        {"a chunk between fmt and data, one after", testkit::riffWave(fmt + note + data + junk)},
+    };
+    testkit::TempFolder folder;
+    const auto expected = kit::backend::decodeSound(folder.write("plain.wav", plain));
+    ASSERT_NE(expected, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const auto pcm = kit::backend::decodeSound(folder.write("layout.wav", c.bytes));
+      ASSERT_NE(pcm, nullptr);
+      EXPECT_DOUBLE_EQ(pcm->lengthMs, expected->lengthMs);
+      EXPECT_EQ(pcm->samples, expected->samples);
+    }
   }
 }
 

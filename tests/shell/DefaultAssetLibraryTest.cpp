@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "DefaultAssetLibrary.hpp"
 #include "kit/Assets.hpp"
@@ -15,6 +17,7 @@
 #include "kit/utils/ByteArray.hpp"
 #include "support/Harness.hpp"
 #include "support/PipeGuard.hpp"
+#include "support/PngFiles.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
@@ -26,16 +29,24 @@ using kit::AssetType;
 using Registered = std::map<std::string, std::pair<std::optional<std::string>, std::optional<AssetType>>>;
 
 constexpr const char* kWarning = "Warning: Could not load asset manifest";
+// How the line after the warning, which says why, begins.
+constexpr const char* kWhy = "Manifest: ";
 
-// The warning as a whole trace line: "DefaultAssetLibrary.cpp:<line>: " and the message.
-bool isWarningLine(const std::string& line) {
+// A message as a whole trace line of the registry: "DefaultAssetLibrary.cpp:<line>: " and the message;
+// `whole` false takes `message` as the line's beginning only.
+bool isRegistryLine(const std::string& line, const std::string& message, bool whole = true) {
   const std::string file = "DefaultAssetLibrary.cpp:";
-  const std::string tail = std::string(": ") + kWarning;
-  if (line.rfind(file, 0) != 0 || line.size() <= file.size() + tail.size()) return false;
-  if (line.compare(line.size() - tail.size(), tail.size(), tail) != 0) return false;
-  const std::string number = line.substr(file.size(), line.size() - file.size() - tail.size());
-  return number.find_first_not_of("0123456789") == std::string::npos;
+  if (line.rfind(file, 0) != 0) return false;
+  const std::size_t colon = line.find(": ", file.size());
+  if (colon == std::string::npos || colon == file.size()) return false;
+  if (line.substr(file.size(), colon - file.size()).find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const std::string rest = line.substr(colon + 2);
+  return whole ? rest == message : rest.rfind(message, 0) == 0;
 }
+
+bool isWarningLine(const std::string& line) { return isRegistryLine(line, kWarning); }
+bool isReasonLine(const std::string& line) { return isRegistryLine(line, kWhy, false); }
 
 // The line that names a listed file which gave nothing, and why.
 std::string failedLoad(const std::string& shownPath, const std::string& why) {
@@ -82,13 +93,25 @@ class Registry : public ::testing::Test {
     return out;
   }
 
+  // Warnings written so far; each must come with the line that says why, and nothing else may be written.
   int warnings() const {
     int count = 0;
-    for (const auto& line : harness.traces()) {
-      EXPECT_TRUE(isWarningLine(line)) << line;
+    const auto& lines = harness.traces();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(isWarningLine(lines[i])) << lines[i];
       ++count;
+      if (i + 1 < lines.size() && isReasonLine(lines[i + 1]))
+        ++i;
+      else
+        ADD_FAILURE() << "no reason follows the warning " << count;
     }
     return count;
+  }
+  // The reason given with the latest warning, without the trace line's prefix.
+  std::string lastReason() const {
+    const auto& lines = harness.traces();
+    if (lines.empty() || !isReasonLine(lines.back())) return "";
+    return lines.back().substr(lines.back().find(kWhy));
   }
 
   testkit::Harness harness;
@@ -176,6 +199,7 @@ struct Failure {
   const char* what;
   std::string manifest;
   Registered expected;  // what stays registered
+  std::string why;      // how the reason line begins, after "Manifest: "
 };
 
 TEST_F(Registry, AManifestThatCannotBeUsedWritesTheWarningOnce) {
@@ -183,39 +207,95 @@ TEST_F(Registry, AManifestThatCannotBeUsedWritesTheWarningOnce) {
   const Registered justA = {{"img/a.png", {"img/a.png", AssetType::IMAGE}}};
   const std::vector<Failure> cases = {
       // Nothing registered: the whole text is parsed first.
-      {"a marker outside the grammar", "a" + a + "xh", {}},
-      {"a string longer than the rest of the text", "a" + a + "cy13:kit.AssetDatay2:idy40:short", {}},
-      {"a negative string length", "a" + a + "cy-1:h", {}},
-      {"a reference outside the string table", "a" + a + "cR99g", {}},
-      {"a record of another type", "a" + a + "cy3:Foog" + "h", {}},
-      {"an enumeration other than the asset types", "a" + a + "cR0R1y1:iR5wy8:Other.TyR7:0gh", {}},
-      {"a value name outside the asset types", "a" + a + "cR0R1y1:iR5wR6y4:NOPE:0gh", {}},
-      {"an index outside the asset types", "a" + a + "cR0R1y1:iR5jR6:8:0gh", {}},
-      {"a negative index", "a" + a + "cR0R1y1:iR5jR6:-1:0gh", {}},
-      {"an asset type with arguments", "a" + a + "cR0R1y1:iR5wR6R7:1gh", {}},
-      {"a field an asset record does not have", "a" + a + "cR0y4:namey1:igh", {}},
-      {"a type given as a string", "a" + a + "cR0R5y5:IMAGEgh", {}},
-      {"an identifier given as an asset type", "a" + a + "cR0R1wR6R7:0gh", {}},
-      {"a list without its end", "a" + a, {}},
-      {"a record without its end", "a" + a + "cR0R1y1:ih", {}},
-      {"a top value that is no list", "n", {}},
-      {"a top string", y("img/a.png"), {}},
-      {"a run outside any list", "u3", {}},
-      {"lists nested deeper than any manifest needs", std::string(100'000, 'a'), {}},
+      {"a marker outside the grammar",
+       "a" + a + "xh",
+       {},
+       "does not parse at offset " + std::to_string(1 + a.size()) + ": a marker outside the grammar"},
+      {"a string longer than the rest of the text",
+       "a" + a + "cy13:kit.AssetDatay2:idy40:short",
+       {},
+       "does not parse at offset " + std::to_string(1 + a.size() + 23) + ": a string runs past the end"},
+      {"a negative string length",
+       "a" + a + "cy-1:h",
+       {},
+       "does not parse at offset " + std::to_string(2 + a.size()) + ": a negative string length"},
+      {"a reference outside the string table",
+       "a" + a + "cR99g",
+       {},
+       "does not parse at offset " + std::to_string(2 + a.size()) + ": a reference outside the string table"},
+      {"a record of another type",
+       "a" + a + "cy3:Foog" + "h",
+       {},
+       "does not parse at offset " + std::to_string(2 + a.size()) + ": a record other than an asset record"},
+      {"an enumeration other than the asset types",
+       "a" + a + "cR0R1y1:iR5wy8:Other.TyR7:0gh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 13) +
+           ": an enumeration other than the asset types"},
+      {"a value name outside the asset types",
+       "a" + a + "cR0R1y1:iR5wR6y4:NOPE:0gh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 15) + ": no such asset type"},
+      {"an index outside the asset types",
+       "a" + a + "cR0R1y1:iR5jR6:8:0gh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 15) + ": no such asset type"},
+      {"a negative index",
+       "a" + a + "cR0R1y1:iR5jR6:-1:0gh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 15) + ": no such asset type"},
+      {"an asset type with arguments",
+       "a" + a + "cR0R1y1:iR5wR6R7:1gh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 17) + ": asset types carry no arguments"},
+      {"a field an asset record does not have",
+       "a" + a + "cR0y4:namey1:igh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 4) +
+           ": a field an asset record does not have"},
+      {"a type given as a string",
+       "a" + a + "cR0R5y5:IMAGEgh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 6) + ": an asset type was expected"},
+      {"an identifier given as an asset type",
+       "a" + a + "cR0R1wR6R7:0gh",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 6) + ": a string was expected"},
+      {"a list without its end",
+       "a" + a,
+       {},
+       "does not parse at offset " + std::to_string(1 + a.size()) + ": the text ends too early"},
+      {"a record without its end",
+       "a" + a + "cR0R1y1:ih",
+       {},
+       "does not parse at offset " + std::to_string(a.size() + 10) + ": a string was expected"},
+      {"a top value that is no list", "n", {}, "does not parse at offset 0: the manifest is not a list"},
+      {"a top string", y("img/a.png"), {}, "does not parse at offset 0: the manifest is not a list"},
+      {"a run outside any list", "u3", {}, "does not parse at offset 0: the manifest is not a list"},
+      {"lists nested deeper than any manifest needs",
+       std::string(100'000, 'a'),
+       {},
+       "does not parse at offset 64: lists nest more than 64 deep"},
       // Registration stops at the first entry that is not an asset record.
-      {"no value after a record", "a" + a + "n" + record("b", "b", "FONT") + "h", justA},
-      {"a run after a record", "a" + a + "u2" + record("b", "b", "FONT") + "h", justA},
-      {"a run too long to hold", "a" + a + "u999999999999999999999999h", justA},
-      {"a string after a record", "a" + a + y("b") + "h", justA},
-      {"a list after a record", "a" + a + "ah" + "h", justA},
-      {"no value first", "an" + a + "h", {}},
+      {"no value after a record", "a" + a + "n" + record("b", "b", "FONT") + "h", justA,
+       "the entry at offset " + std::to_string(1 + a.size()) + " is no asset record"},
+      {"a run after a record", "a" + a + "u2" + record("b", "b", "FONT") + "h", justA,
+       "the entry at offset " + std::to_string(1 + a.size()) + " is no asset record"},
+      {"a run too long to hold", "a" + a + "u999999999999999999999999h", justA,
+       "the entry at offset " + std::to_string(1 + a.size()) + " is no asset record"},
+      {"a string after a record", "a" + a + y("b") + "h", justA,
+       "the entry at offset " + std::to_string(1 + a.size()) + " is no asset record"},
+      {"a list after a record", "a" + a + "ah" + "h", justA,
+       "the entry at offset " + std::to_string(1 + a.size()) + " is no asset record"},
+      {"no value first", "an" + a + "h", {}, "the entry at offset 1 is no asset record"},
   };
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.what);
     const auto before = harness.traces().size();
     EXPECT_EQ(read(c.manifest), c.expected);
-    ASSERT_EQ(harness.traces().size(), before + 1);
-    EXPECT_TRUE(isWarningLine(harness.traces().back())) << harness.traces().back();
+    ASSERT_EQ(harness.traces().size(), before + 2);
+    EXPECT_TRUE(isWarningLine(harness.traces()[before])) << harness.traces()[before];
+    EXPECT_EQ(lastReason().substr(0, std::string(kWhy).size() + c.why.size()), kWhy + c.why);
   }
 }
 
@@ -223,6 +303,7 @@ TEST_F(Registry, AMissingManifestWarnsAnEmptyOneDoesNot) {
   testkit::resetFramework();
   { DefaultAssetLibrary missing; }
   EXPECT_EQ(warnings(), 1);
+  EXPECT_EQ(lastReason(), "Manifest: no such file");
   EXPECT_TRUE(registered().empty());
 
   EXPECT_TRUE(read("").empty());
@@ -234,6 +315,15 @@ TEST_F(Registry, AMissingManifestWarnsAnEmptyOneDoesNot) {
   testkit::resetFramework();
   { DefaultAssetLibrary unreadable; }
   EXPECT_EQ(warnings(), 2) << "a manifest that cannot be read";
+  EXPECT_EQ(lastReason(), "Manifest: not a regular file");
+
+  // A link to itself cannot be opened, whoever runs the test.
+  fs::remove("manifest");
+  fs::create_symlink("manifest", "manifest");
+  testkit::resetFramework();
+  { DefaultAssetLibrary looping; }
+  EXPECT_EQ(warnings(), 3);
+  EXPECT_EQ(lastReason(), "Manifest: cannot be opened (" + std::generic_category().message(ELOOP) + ")");
 }
 
 TEST_F(Registry, ExistsServesEachTypeAsItselfAsBinaryAndSoundAndMusicForEachOther) {
@@ -375,6 +465,7 @@ TEST_F(Registry, WithoutAManifestTheWarningComesOnceAndEveryRequestGetsNone) {
   EXPECT_FALSE(kit::Assets::exists("dialog"));
   EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
                                          kWarning,
+                                         "Manifest: no such file",
                                          "There is no SOUND asset with the identifier \"dialog\"",
                                          "There is no FONT asset with the identifier \"img/font.ttf\"",
                                          "There is no IMAGE asset with the identifier \"img/logo.png\"",
@@ -429,6 +520,7 @@ TEST_F(Registry, AManifestThatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
     fs::create_symlink(device, folder.root() / "manifest");
     testkit::resetFramework();
     { DefaultAssetLibrary fromDevice; }
+    EXPECT_EQ(lastReason(), "Manifest: not a regular file");
   }
   EXPECT_EQ(warnings(), 3);
   EXPECT_TRUE(registered().empty());
@@ -442,6 +534,7 @@ TEST_F(Registry, AManifestLongerThanTheCeilingIsRefusedAsUnreadable) {
   EXPECT_EQ(warnings(), 0);
   EXPECT_TRUE(read(list + std::string(limit - list.size() + 1, ' ')).empty());
   EXPECT_EQ(warnings(), 1);
+  EXPECT_EQ(lastReason(), "Manifest: longer than " + std::to_string(limit) + " bytes");
 }
 
 TEST_F(Registry, AManifestThatWouldOutgrowTheRegistrysMemoryIsRefused) {
@@ -461,6 +554,8 @@ TEST_F(Registry, AManifestThatWouldOutgrowTheRegistrysMemoryIsRefused) {
     flood += "cR0R1" + y(std::to_string(i)) + "g";
   EXPECT_TRUE(read(flood + "h").empty());
   EXPECT_EQ(warnings(), 1);
+  EXPECT_EQ(lastReason().rfind("Manifest: would outgrow the registry's memory ceiling at offset ", 0), 0u)
+      << lastReason();
 }
 
 // Records that reuse one long string by reference hold it once, whatever their number.
@@ -593,6 +688,57 @@ TEST_F(Registry, EveryAssetOfTheBuiltGameFolderLoads) {
   EXPECT_TRUE(kit::Assets::exists("dialog", AssetType::SOUND));
   EXPECT_TRUE(kit::Assets::exists("soundTheme", AssetType::SOUND));
   EXPECT_EQ(kit::Assets::getFont("img/font.ttf")->fontName, "DejaVu Sans");
+}
+
+// Pictures each within their own ceiling are refused once those still held would pass the ceiling for all
+// of them; the pictures dropped give their room back.
+TEST_F(Registry, PicturesPastTheCeilingForAllOfThemAreRefused) {
+  constexpr std::size_t side = 4096;
+  static_assert(DefaultAssetLibrary::kMaxPictureBytes == side * side * 4);
+  folder.write("img/huge.png", testkit::blackPngBytes(side, side));
+  folder.write("img/huge2.png", testkit::blackPngBytes(side, side));
+  folder.write("img/small.png", pngOf(200, 120));
+  read("a" + record("huge", "img/huge.png", "IMAGE") + record("huge2", "img/huge2.png", "IMAGE") +
+       record("small", "img/small.png", "IMAGE") + "h");
+  const std::string full = "the pictures held would pass their memory ceiling";
+
+  auto small = library->getBitmapData("small");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(library->getBitmapData("huge"), nullptr);
+  small.reset();
+  auto huge = library->getBitmapData("huge");
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->getPixel32(int(side) - 1, int(side) - 1), 0xFF000000u);
+  EXPECT_EQ(library->getBitmapData("huge2"), nullptr);
+  EXPECT_EQ(library->getBitmapData("small"), nullptr);
+  huge.reset();
+  EXPECT_NE(library->getBitmapData("huge2"), nullptr);
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         failedLoad("img/huge.png", full),
+                                         failedLoad("img/huge2.png", full),
+                                         failedLoad("img/small.png", full),
+                                     }));
+}
+
+// A trace line shows at most the first 200 characters of a name, then "...".
+TEST_F(Registry, LongNamesAreCutInTraceLines) {
+  const std::string longPath = "img/" + std::string(1 << 20, 'p');
+  const std::string longId(1 << 20, 'i');
+  folder.write("manifest", "a" + record("long", longPath, "IMAGE") + "h");
+  kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
+  EXPECT_EQ(kit::Assets::getBitmapData("long"), nullptr);
+  EXPECT_EQ(kit::Assets::getBitmapData(longId), nullptr);
+  // Escapes count as what they show: a name of line breaks is cut after 50 of them.
+  EXPECT_EQ(kit::Assets::getFont(std::string(1000, '\n')), nullptr);
+  std::string breaks;
+  for (int i = 0; i < 50; ++i) breaks += "\\x0a";
+  EXPECT_EQ(harness.traceMessages(),
+            (std::vector<std::string>{
+                failedLoad(longPath.substr(0, 200) + "...",
+                           "cannot be opened (" + std::generic_category().message(ENAMETOOLONG) + ")"),
+                "There is no IMAGE asset with the identifier \"" + longId.substr(0, 200) + "...\"",
+                "There is no FONT asset with the identifier \"" + breaks + "...\"",
+            }));
 }
 
 }  // namespace

@@ -78,6 +78,18 @@ inline std::string silentWavBytes(const WavShape& shape, std::uint32_t dataBytes
   return out;
 }
 
+// The chunks of a file made by wavBytes, "fmt " and "data" with their headers, and the RIFF length put
+// right for whatever `chunks` holds: to build files whose chunks come in another order or with others
+// between them.
+inline std::string wavFmtChunk(const std::string& wav) { return wav.substr(12, 24); }
+inline std::string wavDataChunk(const std::string& wav) { return wav.substr(36); }
+inline std::string riffWave(const std::string& chunks) {
+  const auto length = std::uint32_t(4 + chunks.size());
+  std::string out = "RIFF";
+  for (int i = 0; i < 4; ++i) out.push_back(char((length >> (8 * i)) & 0xFF));
+  return out + "WAVE" + chunks;
+}
+
 // Serves files by identifier: as a sound, as music (streamed), or as something that is no sound.
 class SoundShelf : public kit::AssetLibrary {
  public:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kit/display/BlendMode.hpp"
 #include "kit/display/CairoHandles.hpp"
@@ -47,8 +48,12 @@ class BitmapData {
   BitmapData& operator=(const BitmapData&) = delete;
 
   // Decodes a PNG (any colour type) from a path relative to the working directory; none on failure,
-  // for a picture of more than kMaxLoadedPixels, or when there is no memory to hold it.
-  static std::shared_ptr<BitmapData> load(const std::string& path);
+  // for a picture of more than `maxPixels` (never more than kMaxLoadedPixels), or when there is no
+  // memory to hold it.
+  static std::shared_ptr<BitmapData> load(const std::string& path, std::int64_t maxPixels = kMaxLoadedPixels);
+  // The width and height that a PNG file's header declares, without decoding it; none for a file that
+  // cannot be read or holds no PNG.
+  static std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const std::string& path);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -1,18 +1,22 @@
-// Our own WAV reader: chunk lengths cut to the file, SDL's parser and converter, 16-bit stereo at 44100 Hz.
+// Our own WAV reader: measured by its header first, decoded by SDL a slice at a time, 16-bit stereo at 44100
+// Hz.
 #include "kit/backend/sdl/WavDecoder.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 namespace kit::backend {
 
 namespace {
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 struct WavDeleter {
   void operator()(Uint8* data) const { SDL_FreeWAV(data); }
 };
@@ -20,88 +24,136 @@ struct StreamDeleter {
   void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
 
-std::uint32_t readLe32(const std::vector<Uint8>& bytes, std::size_t at) {
-  return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
-         std::uint32_t(bytes[at + 3]) << 24;
+// No recording uses rates outside these; SDL's converter overflows on extreme ratios, and a rate of a few
+// hertz would multiply a small file's samples into hundreds of megabytes.
+constexpr std::uint32_t kMinRate = 1000;
+constexpr std::uint32_t kMaxRate = 768000;
+// A format chunk is 16 to 40 bytes, a few hundred with the coefficients of MS ADPCM.
+constexpr std::uint32_t kMaxFormatBytes = 1 << 16;
+constexpr std::uint16_t kMsAdpcm = 2;
+constexpr std::uint16_t kImaAdpcm = 0x11;
+constexpr std::uint16_t kExtensible = 0xFFFE;
+// About a megabyte of the file and of converted samples a slice: few enough slices that the frames the
+// resampler rounds away where one ends go unheard, small enough that no slice costs much memory.
+constexpr std::uint64_t kSliceBytes = 1 << 20;
+
+std::uint16_t le16(const Uint8* at) { return std::uint16_t(at[0] | at[1] << 8); }
+std::uint32_t le32(const Uint8* at) {
+  return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+         std::uint32_t(at[3]) << 24;
+}
+void putLe32(Uint8* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = Uint8(value >> (8 * i));
 }
 
-void writeLe32(std::vector<Uint8>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = Uint8(value >> (8 * i));
+bool readAt(std::FILE* file, std::uint64_t at, void* into, std::size_t count) {
+  if (count == 0) return true;
+  return fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
 }
 
-// SDL sizes its buffers by the chunk lengths a file declares, so a WAV whose header claims gigabytes
-// would have it reserve gigabytes for a few bytes. Each length is cut to what the file really holds,
-// which is how SDL treats a truncated chunk anyway. SDL also reads a file whose RIFF header is missing,
-// one that starts straight with "WAVE".
-void clampChunkLengths(std::vector<Uint8>& bytes) {
-  std::size_t first = 0;
-  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-    writeLe32(bytes, 4, std::min<std::uint32_t>(readLe32(bytes, 4), std::uint32_t(bytes.size() - 8)));
-    first = 12;
-  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0) {
-    first = 4;
+// Where a file's format and samples lie.
+struct Layout {
+  std::vector<Uint8> format;  // the format chunk's body
+  std::uint64_t dataAt = 0;
+  std::uint32_t dataLength = 0;
+};
+
+// Walks the chunks, looking at their headers only: the samples are not read here. The format may come
+// before or after the samples, with other chunks anywhere. A length past the file's end is cut to what
+// the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE", its RIFF header
+// missing, is read as SDL reads it.
+std::optional<Layout> layoutOf(std::FILE* file, std::uint64_t size) {
+  Uint8 head[12];
+  std::uint64_t at = 0;
+  if (size >= 12 && readAt(file, 0, head, 12) && std::memcmp(head, "RIFF", 4) == 0 &&
+      std::memcmp(head + 8, "WAVE", 4) == 0) {
+    at = 12;
+  } else if (size >= 4 && readAt(file, 0, head, 4) && std::memcmp(head, "WAVE", 4) == 0) {
+    at = 4;
   } else {
-    return;
+    return std::nullopt;
   }
-  for (std::size_t at = first; at + 8 <= bytes.size();) {
-    const std::size_t room = bytes.size() - (at + 8);
-    std::uint32_t length = readLe32(bytes, at + 4);
-    if (length > room) {
-      length = std::uint32_t(room);
-      writeLe32(bytes, at + 4, length);
+  Layout found;
+  bool format = false, data = false;
+  Uint8 chunk[8];
+  while (!(format && data) && at + 8 <= size && readAt(file, at, chunk, 8)) {
+    const std::uint64_t body = at + 8;
+    const auto length = std::uint32_t(std::min<std::uint64_t>(le32(chunk + 4), size - body));
+    if (!format && std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (length < 16 || length > kMaxFormatBytes) return std::nullopt;
+      found.format.resize(length);
+      if (!readAt(file, body, found.format.data(), length)) return std::nullopt;
+      format = true;
+    } else if (!data && std::memcmp(chunk, "data", 4) == 0) {
+      found.dataAt = body;
+      found.dataLength = length;
+      data = true;
     }
     // Chunks start on even offsets: an odd length is followed by a pad byte.
-    at += 8 + std::size_t(length) + (length & 1);
+    at = body + length + (length & 1);
   }
+  if (!format || !data) return std::nullopt;
+  return found;
+}
+
+// Frames that one block of the file decodes to: one for PCM and the companded formats, the count the
+// format chunk gives for ADPCM; 0 when that count is missing.
+std::uint32_t framesPerBlock(const std::vector<Uint8>& format) {
+  std::uint16_t tag = le16(format.data());
+  if (tag == kExtensible && format.size() >= 26) tag = le16(format.data() + 24);
+  if (tag != kMsAdpcm && tag != kImaAdpcm) return 1;
+  if (format.size() < 20 || le16(format.data() + 16) < 2) return 0;
+  return le16(format.data() + 18);
+}
+
+// A file of its own for a slice of the samples: the format chunk, then a data chunk of `length` bytes
+// whose room is left for the caller. SDL decodes each slice on its own, which holds for every format it
+// reads: ADPCM's blocks each start afresh.
+std::size_t sliceHeader(std::vector<Uint8>& out, const std::vector<Uint8>& format, std::uint64_t length) {
+  const std::size_t pad = format.size() & 1;
+  const std::size_t header = 12 + 8 + format.size() + pad + 8;
+  out.assign(header + length, 0);
+  std::memcpy(out.data(), "RIFF", 4);
+  putLe32(out.data() + 4, std::uint32_t(out.size() - 8));
+  std::memcpy(out.data() + 8, "WAVEfmt ", 8);
+  putLe32(out.data() + 16, std::uint32_t(format.size()));
+  std::memcpy(out.data() + 20, format.data(), format.size());
+  std::memcpy(out.data() + header - 8, "data", 4);
+  putLe32(out.data() + header - 4, std::uint32_t(length));
+  return header;
 }
 
 }  // namespace
 
 std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
-  SDL_AudioSpec spec;
-  Uint8* raw = nullptr;
-  Uint32 rawLength = 0;
-  {
-    // Sized up front and read in one go: the theme is megabytes, too many to gather byte by byte.
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > std::uintmax_t(INT32_MAX)) return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<Uint8> bytes(static_cast<std::size_t>(size));
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return nullptr;
-    clampChunkLengths(bytes);
-    // SDL copies the samples out: the file's bytes go before the conversion needs the room.
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
-  }
-  std::unique_ptr<Uint8, WavDeleter> data(raw);
-  const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  // No recording uses rates outside these; SDL's converter overflows on extreme ratios, and a rate of a
-  // few hertz would multiply a small file's samples into hundreds of megabytes.
-  constexpr int kMinRate = 1000;
-  constexpr int kMaxRate = 768000;
-  if (frameBytes <= 0 || spec.freq < kMinRate || spec.freq > kMaxRate) return nullptr;
-  const Uint32 frames = rawLength / Uint32(frameBytes);
-  // Refused before anything is converted: what comes out is 176,400 bytes a second whatever goes in.
-  if (std::uint64_t(frames) > std::uint64_t(kMaxSoundSeconds) * std::uint64_t(spec.freq)) return nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return nullptr;
+  const off_t size = ftello(file.get());
+  if (size <= 0) return nullptr;
+  const std::optional<Layout> layout = layoutOf(file.get(), std::uint64_t(size));
+  if (!layout) return nullptr;
+
+  // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
+  // goes in, and the file's samples are read only up to the longest sound there may be.
+  const std::vector<Uint8>& format = layout->format;
+  const std::uint16_t channels = le16(format.data() + 2);
+  const std::uint32_t rate = le32(format.data() + 4);
+  const std::uint16_t blockAlign = le16(format.data() + 12);
+  const std::uint32_t perBlock = framesPerBlock(format);
+  if (channels == 0 || blockAlign == 0 || perBlock == 0 || rate < kMinRate || rate > kMaxRate) return nullptr;
+  // A part frame is dropped, a part ADPCM block still decodes to some frames.
+  const std::uint64_t blocks = perBlock == 1
+                                   ? layout->dataLength / blockAlign
+                                   : (std::uint64_t(layout->dataLength) + blockAlign - 1) / blockAlign;
+  if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
 
   auto pcm = std::make_shared<Pcm>();
   pcm->path = path;
-  pcm->lengthMs = double(frames) * 1000.0 / spec.freq;
-  if (spec.format == AUDIO_S16SYS && spec.channels == Pcm::kChannels && spec.freq == Pcm::kRate) {
-    pcm->samples.resize(rawLength / sizeof(std::int16_t));
-    // An empty data chunk comes back as no buffer at all.
-    if (!pcm->samples.empty())
-      std::memcpy(pcm->samples.data(), data.get(), pcm->samples.size() * sizeof(std::int16_t));
-    return pcm;
-  }
-  std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Pcm::kChannels, Pcm::kRate));
-  if (!stream) return nullptr;
   auto& samples = pcm->samples;
-  // The stream's sizes are ints, and it holds whatever it converted until it is read: fed a slice at a
-  // time and drained after each, it never holds more than a slice, and the samples are the one big buffer.
-  samples.reserve((std::size_t(double(frames) * Pcm::kRate / spec.freq) + 1024) * Pcm::kChannels);
+  // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
+  // before the next is read, and the stream holds no more than a slice.
+  samples.reserve((std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels);
+  std::unique_ptr<SDL_AudioStream, StreamDeleter> stream;
   auto drain = [&stream, &samples] {
     for (int available; (available = SDL_AudioStreamAvailable(stream.get())) > 0;) {
       const std::size_t at = samples.size();
@@ -112,21 +164,44 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
     }
     return true;
   };
-  // About a megabyte in and out a slice: few enough slices that the frames the resampler rounds away
-  // where one ends go unheard, small enough that its working buffers stay small.
-  constexpr Uint32 kSliceBytes = 1 << 20;
-  const Uint32 sliceFrames = std::max<Uint32>(
-      1, std::min<Uint32>(kSliceBytes / Uint32(frameBytes),
-                          Uint32(std::uint64_t(kSliceBytes / 4) * Uint32(spec.freq) / Pcm::kRate)));
-  for (Uint32 first = 0; first < frames; first += sliceFrames) {
-    const Uint32 count = std::min(sliceFrames, frames - first);
-    if (SDL_AudioStreamPut(stream.get(), data.get() + std::size_t(first) * std::size_t(frameBytes),
-                           int(count) * frameBytes) != 0 ||
-        !drain())
+  const std::uint64_t sliceBlocks = std::max<std::uint64_t>(
+      1, std::min<std::uint64_t>(kSliceBytes / blockAlign, kSliceBytes / 4 * rate / Pcm::kRate / perBlock));
+  std::vector<Uint8> slice;
+  std::uint64_t frames = 0;
+  int frameBytes = 0;
+  std::uint64_t done = 0;
+  // Once at least, so that a file without samples still has its format checked.
+  do {
+    const std::uint64_t rest = layout->dataLength - done;
+    std::uint64_t length = std::min(rest, sliceBlocks * blockAlign);
+    // The last slice takes the bytes of a part block too.
+    if (rest - length < blockAlign) length = rest;
+    const std::size_t header = sliceHeader(slice, format, length);
+    if (!readAt(file.get(), layout->dataAt + done, slice.data() + header, length)) return nullptr;
+    done += length;
+
+    SDL_AudioSpec spec;
+    Uint8* raw = nullptr;
+    Uint32 rawLength = 0;
+    SDL_RWops* source = SDL_RWFromConstMem(slice.data(), int(slice.size()));
+    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
+    const std::unique_ptr<Uint8, WavDeleter> decoded(raw);
+    if (!stream) {
+      frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+      if (frameBytes <= 0) return nullptr;
+      stream.reset(SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Pcm::kChannels,
+                                      Pcm::kRate));
+      if (!stream) return nullptr;
+    }
+    const Uint32 sliceFrames = rawLength / Uint32(frameBytes);
+    frames += sliceFrames;
+    // An empty data chunk comes back as no buffer at all.
+    if (sliceFrames > 0 &&
+        (SDL_AudioStreamPut(stream.get(), decoded.get(), int(sliceFrames) * frameBytes) != 0 || !drain()))
       return nullptr;
-  }
-  data.reset();
+  } while (done < layout->dataLength);
   if (SDL_AudioStreamFlush(stream.get()) != 0 || !drain()) return nullptr;
+  pcm->lengthMs = double(frames) * 1000.0 / rate;
   // Whole frames only, so a mixer never reads half of one.
   samples.resize(samples.size() / Pcm::kChannels * Pcm::kChannels);
   return pcm;
