@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/sdl/ErrorBox.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
 #include "kit/events/FocusEvent.hpp"
@@ -161,15 +162,7 @@ class SdlBackend final : public Backend {
  public:
   static constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
-  ~SdlBackend() override {
-    pads_.clear();
-    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    texture_.reset();
-    renderer_.reset();
-    window_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(kVideo);
-    lostDisplay_.release();
-  }
+  ~SdlBackend() override { closeDisplay(); }
 
   void open(const WindowRequest& request) override {
     if (SDL_InitSubSystem(kVideo) != 0)
@@ -329,11 +322,24 @@ class SdlBackend final : public Backend {
   void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
   void showError(const std::string& text) override {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), window_.get()) != 0)
-      std::fprintf(stderr, "Error: %s\n", text.c_str());
+    // The program is over: its window goes, and the box makes a display connection of its own.
+    closeDisplay();
+    if (!showErrorBox(text)) std::fprintf(stderr, "Error: %s\n", text.c_str());
   }
 
  private:
+  void closeDisplay() {
+    pads_.clear();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    padsStarted_ = false;
+    texture_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(kVideo);
+    videoStarted_ = false;
+    lostDisplay_.release();
+  }
+
   // Frames are composed on the processor and shown 1:1. Without vertical sync to wait for, they are written
   // straight into the window's own memory (under X, memory the server reads itself), so no renderer copies
   // them again and no OpenGL driver is loaded (under a software OpenGL that driver alone is most of the
