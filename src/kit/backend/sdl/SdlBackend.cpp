@@ -116,6 +116,20 @@ bool showsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Why SDL fell back on a driver that shows nothing. A display that is named but would not take the
+// connection (a server that is full, or refuses this user) is not the same as none at all, and SDL keeps
+// no word of it once it has moved on: asked for X11 alone, it says.
+std::string whyNoDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return "no display to show the window on";
+  std::string why = std::string("could not connect to the display ") + display;
+  if (SDL_VideoInit("x11") == 0)
+    SDL_VideoQuit();
+  else
+    why += std::string(" (") + SDL_GetError() + ")";
+  return why;
+}
+
 // Xlib's handler of a lost display connection, as SDL's X11 driver sees it; the display is opaque here.
 using XIoErrorHandler = int (*)(void*);
 using XSetIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
@@ -170,7 +184,7 @@ class SdlBackend final : public Backend {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!(asked && *asked) && showsNothing(SDL_GetCurrentVideoDriver())) {
       SDL_QuitSubSystem(kVideo);
-      throw std::runtime_error("Could not start the video system: no display to show the window on");
+      throw std::runtime_error("Could not start the video system: " + whyNoDisplay());
     }
     videoStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -321,10 +335,12 @@ class SdlBackend final : public Backend {
 
   void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-  void showError(const std::string& text) override {
+  bool showError(const std::string& text) override {
     // The program is over: its window goes, and the box makes a display connection of its own.
     closeDisplay();
-    if (!showErrorBox(text)) std::fprintf(stderr, "Error: %s\n", text.c_str());
+    if (showErrorBox(text)) return true;
+    std::fprintf(stderr, "Error: %s\n", text.c_str());
+    return false;
   }
 
  private:
