@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb x11-utils xdotool imagemagick sox
+  # SDL draws its error box with the X server's own fonts, which Xvfb alone lacks.
+  xfonts-base
   clang-format-14 clang-tidy-16
   "$@"
 )

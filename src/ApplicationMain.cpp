@@ -14,6 +14,7 @@
 #include "kit/display/LoaderInfo.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Stage.hpp"
+#include "kit/system/System.hpp"
 
 namespace {
 
@@ -38,6 +39,12 @@ void ready() {
   Main::main();
 }
 
+// The box, once the player has closed it, is the end of a normal run. Where none could show, the error
+// only went to stderr and the status is all a launcher or a script has to tell a failed start by.
+void reportError(const std::string& text) {
+  if (!kit::Lib::backend().showError(text)) kit::system::System::exit(1);
+}
+
 }  // namespace
 
 void ApplicationMain::main() {
@@ -49,8 +56,8 @@ void ApplicationMain::main() {
         ready, 800, 480, 60.0, 0,
         kit::WindowFlags::HARDWARE | kit::WindowFlags::RESIZABLE | kit::WindowFlags::ALLOW_SHADERS, "Korvel");
   } catch (const std::exception& error) {
-    kit::Lib::backend().showError(error.what());
+    reportError(error.what());
   } catch (...) {
-    kit::Lib::backend().showError("Unknown error");
+    reportError("Unknown error");
   }
 }

@@ -70,10 +70,11 @@ TEST(Shell, OpensTheStageAndOverlayAsTheGameAsks) {
   EXPECT_EQ(kids[kids.size() - 2], Main::s) << "only the start-up sprite lies above the overlay";
 }
 
-// A back end that cannot open a window, to see the error reach the entry.
+// A back end that cannot open a window, to see the error reach the entry; `boxes` tells whether it can
+// show the error to the player.
 class NoWindow final : public kit::backend::Backend {
  public:
-  explicit NoWindow(std::vector<std::string>& shown) : shown_(shown) {}
+  explicit NoWindow(std::vector<std::string>& shown, bool boxes = true) : shown_(shown), boxes_(boxes) {}
   void open(const kit::backend::WindowRequest&) override { throw std::runtime_error("no display here"); }
   std::uint32_t ticks() override { return 0; }
   void pollEvents(kit::display::Stage&) override {}
@@ -82,10 +83,14 @@ class NoWindow final : public kit::backend::Backend {
   bool drivesLoop() const override { return false; }
   void setFullScreen(bool, kit::display::Stage&) override {}
   void setCursorVisible(bool) override {}
-  void showError(const std::string& text) override { shown_.push_back(text); }
+  bool showError(const std::string& text) override {
+    shown_.push_back(text);
+    return boxes_;
+  }
 
  private:
   std::vector<std::string>& shown_;
+  bool boxes_;
 };
 
 TEST(Shell, AnErrorReachingTheEntryIsShownAndTheProgramEndsNormally) {
@@ -94,6 +99,13 @@ TEST(Shell, AnErrorReachingTheEntryIsShownAndTheProgramEndsNormally) {
   kit::Lib::useBackend(std::make_unique<NoWindow>(shown));
   EXPECT_NO_THROW(ApplicationMain::main());
   EXPECT_EQ(shown, std::vector<std::string>{"no display here"});
+}
+
+TEST(Shell, AnErrorNoBoxCouldShowEndsTheProgramWithAFailingStatus) {
+  testkit::Harness h;
+  std::vector<std::string> shown;
+  kit::Lib::useBackend(std::make_unique<NoWindow>(shown, false));
+  EXPECT_EXIT(ApplicationMain::main(), ::testing::ExitedWithCode(1), "");
 }
 
 TEST(Shell, MainInstallsExactlyTheFiveGameCallbacks) {

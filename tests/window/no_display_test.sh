@@ -1,31 +1,64 @@
 #!/usr/bin/env bash
-# Started where no window can show, the game says so on stderr and ends by itself within 2 seconds, as
-# any failed start does, instead of playing on where nobody can see it.
+# Started where no window can show, the game says why on stderr and ends by itself within 2 seconds with a
+# failing status, so that whatever started it can tell: with no display named at all, and (given the
+# helper that fills a display's client slots, $2) on an X server that refuses the connection.
 set -uo pipefail
 korvel=$(realpath "$1")
+filler=${2:+$(realpath "$2")}
 out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/no-display
 mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 now_ms() { date +%s%3N; }
-start=$(now_ms)
-"$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
-pid=$!
-while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt 2000 ]; do
-  sleep 0.02
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -9 "$pid"
-  wait "$pid" 2>/dev/null
-  echo "FAIL: still running 2 s after it started without a display"
+fail() {
+  echo "FAIL ($case): $*"
+  echo "stderr:"
+  cat "$out/stderr.txt"
   exit 1
+}
+
+# Runs the game once and checks how it ended: $1 is what its last line on stderr must say.
+expect_failed_start() {
+  local start pid status
+  start=$(now_ms)
+  "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt 2000 ]; do
+    sleep 0.02
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null
+    fail "still running 2 s after it started"
+  fi
+  wait "$pid"
+  status=$?
+  echo "$case: ended with status $status after $(($(now_ms) - start)) ms; stderr:"
+  cat "$out/stderr.txt"
+  [ "$status" -ne 0 ] || fail "ended with status 0, as if the start had gone well"
+  [ "$status" -lt 128 ] || fail "killed by signal $((status - 128))"
+  tail -n 1 "$out/stderr.txt" | grep -qF "Error: Could not start the video system: $1" ||
+    fail "the last line on stderr does not say \"$1\""
+}
+
+if [ -n "${KORVEL_IN_XVFB:-}" ]; then
+  case="refused"
+  # The filler holds every slot until its input closes, which is when this script ends.
+  coproc FILLER { "$filler"; }
+  read -r -t 10 held <&"${FILLER[0]}" || fail "the filler took no client slot"
+  echo "$case: $held clients hold the display $DISPLAY"
+  expect_failed_start "could not connect to the display $DISPLAY"
+  exit 0
 fi
-wait "$pid"
-status=$?
-echo "ended with status $status after $(($(now_ms) - start)) ms"
-echo "stderr:"
-cat "$out/stderr.txt"
-[ "$status" -eq 0 ] || { echo "FAIL: ended with status $status, not 0 as a failed start does"; exit 1; }
-grep -q "Could not start the video system" "$out/stderr.txt" || { echo "FAIL: no error on stderr"; exit 1; }
+
+case="no display"
+unset DISPLAY
+expect_failed_start "no display to show the window on"
+
+if [ -n "$filler" ]; then
+  # The smallest client limit X offers, so that filling it is quick.
+  KORVEL_IN_XVFB=1 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-maxclients 64 -screen 0 1024x768x24" \
+    bash "$0" "$korvel" "$filler" || exit 1
+fi
 echo "PASS"

@@ -39,8 +39,9 @@ class Backend {
   virtual void setCursorVisible(bool visible) = 0;
   // The running program's full path.
   virtual std::string executablePath();
-  // Shows an error that ended the program: a system message box where there is a display.
-  virtual void showError(const std::string& text) = 0;
+  // Shows an error that ended the program: a system message box where there is a display. True when
+  // the player saw it; false when it could only be written out.
+  virtual bool showError(const std::string& text) = 0;
 };
 
 }  // namespace kit::backend

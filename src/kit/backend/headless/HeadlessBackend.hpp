@@ -63,7 +63,10 @@ class HeadlessBackend final : public Backend {
   void setFullScreen(bool on, display::Stage& stage) override;
   void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
   std::string executablePath() override;
-  void showError(const std::string& text) override { errors_.push_back(text); }
+  bool showError(const std::string& text) override {
+    errors_.push_back(text);
+    return true;
+  }
 
  private:
   using Input = std::function<void(display::Stage&)>;

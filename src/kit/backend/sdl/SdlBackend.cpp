@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/sdl/ErrorBox.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
 #include "kit/events/FocusEvent.hpp"
@@ -115,6 +116,20 @@ bool showsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Why SDL fell back on a driver that shows nothing. A display that is named but would not take the
+// connection (a server that is full, or refuses this user) is not the same as none at all, and SDL keeps
+// no word of it once it has moved on: asked for X11 alone, it says.
+std::string whyNoDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return "no display to show the window on";
+  std::string why = std::string("could not connect to the display ") + display;
+  if (SDL_VideoInit("x11") == 0)
+    SDL_VideoQuit();
+  else
+    why += std::string(" (") + SDL_GetError() + ")";
+  return why;
+}
+
 // Xlib's handler of a lost display connection, as SDL's X11 driver sees it; the display is opaque here.
 using XIoErrorHandler = int (*)(void*);
 using XSetIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
@@ -161,15 +176,7 @@ class SdlBackend final : public Backend {
  public:
   static constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
-  ~SdlBackend() override {
-    pads_.clear();
-    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    texture_.reset();
-    renderer_.reset();
-    window_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(kVideo);
-    lostDisplay_.release();
-  }
+  ~SdlBackend() override { closeDisplay(); }
 
   void open(const WindowRequest& request) override {
     if (SDL_InitSubSystem(kVideo) != 0)
@@ -177,7 +184,7 @@ class SdlBackend final : public Backend {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!(asked && *asked) && showsNothing(SDL_GetCurrentVideoDriver())) {
       SDL_QuitSubSystem(kVideo);
-      throw std::runtime_error("Could not start the video system: no display to show the window on");
+      throw std::runtime_error("Could not start the video system: " + whyNoDisplay());
     }
     videoStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -332,12 +339,27 @@ class SdlBackend final : public Backend {
 
   void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-  void showError(const std::string& text) override {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), window_.get()) != 0)
-      std::fprintf(stderr, "Error: %s\n", text.c_str());
+  bool showError(const std::string& text) override {
+    // The program is over: its window goes, and the box makes a display connection of its own.
+    closeDisplay();
+    if (showErrorBox(text)) return true;
+    std::fprintf(stderr, "Error: %s\n", text.c_str());
+    return false;
   }
 
  private:
+  void closeDisplay() {
+    pads_.clear();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    padsStarted_ = false;
+    texture_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(kVideo);
+    videoStarted_ = false;
+    lostDisplay_.release();
+  }
+
   // Frames are composed on the processor and shown 1:1. Without vertical sync to wait for, they are written
   // straight into the window's own memory (under X, memory the server reads itself), so no renderer copies
   // them again and no OpenGL driver is loaded (under a software OpenGL that driver alone is most of the
