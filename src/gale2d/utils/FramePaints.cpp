@@ -28,7 +28,7 @@ void FramePaints::shape(const Canvas& canvas, const kit::display::Graphics& laye
   Paint p;
   p.kind = Paint::Kind::SHAPE;
   const Paint* before = counterpart(p.kind);
-  if (before && *before->shape->graphics == layer) {
+  if (before && before->shape->graphics->paintsLike(layer)) {
     p.shape = before->shape;
   } else {
     same_ = false;
