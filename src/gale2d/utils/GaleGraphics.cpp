@@ -51,10 +51,10 @@ GaleGraphics::GaleGraphics() {
   _textField = std::make_shared<kit::text::TextField>();
   _textField->setText("");
   _textField->setDefaultTextFormat(_textFormat);
-  _textField->embedFonts = true;
+  _textField->setEmbedFonts(true);
   _textField->selectable = false;
   _textField->visible = true;
-  _textField->autoSize = kit::text::TextFieldAutoSize::LEFT;
+  _textField->setAutoSize(kit::text::TextFieldAutoSize::LEFT);
   _sprite->addChild(_bm);
   kit::Lib::current()->stage()->addChild(_sprite);
 }
@@ -308,7 +308,7 @@ void GaleGraphics::bitmap(const std::shared_ptr<kit::display::BitmapData>& bitma
 
 void GaleGraphics::print(const std::string& text, double x, double y, double r, double sx, double sy,
                          double ox, double oy) {
-  _textField->textColor = drawingRgb();
+  _textField->setTextColor(drawingRgb());
   _textField->visible = true;
   _textField->setText(text);
   _textField->y = 0;
@@ -325,7 +325,7 @@ void GaleGraphics::printf(const std::string& text, double x, double y, std::int3
                           const std::string& align, double r, double sx, double sy, double /*ox*/,
                           double /*oy*/) {
   using kit::text::TextFormatAlign;
-  _textField->textColor = drawingRgb();
+  _textField->setTextColor(drawingRgb());
   _textField->visible = true;
   _textField->setWidth(limit);
   _textField->setText(text);
