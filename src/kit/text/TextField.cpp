@@ -149,7 +149,12 @@ std::string TextField::slice(int begin, int end) const {
 }
 
 std::shared_ptr<Font> TextField::faceOf(const TextFormat& format) const {
-  return format.font ? Font::byName(*format.font) : nullptr;
+  if (!format.font) return nullptr;
+  if (heldFaces_) {
+    const auto found = heldFaces_->find(*format.font);
+    if (found != heldFaces_->end()) return found->second;
+  }
+  return Font::byName(*format.font);
 }
 
 std::vector<std::shared_ptr<Font>> TextField::faces() const {
@@ -308,6 +313,13 @@ std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
 
 void TextField::copyTextFrom(const TextField& other) {
   look_ = other.look_;
+  Faces held;
+  const auto hold = [&](const TextFormat& format) {
+    if (format.font) held.emplace(*format.font, other.faceOf(format));
+  };
+  for (const Run& run : look_.runs) hold(run.format);
+  hold(look_.defaultFormat);
+  heldFaces_ = std::move(held);
   placed_ = other.placed_;
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,9 @@ class TextField : public display::DisplayObject {
   static constexpr double GUTTER = 2;
 
   // Takes from `other` everything its painted text follows from: the text, its formats and colour, the
-  // font switches and the sizing. The glyphs `other` last laid out come along, so nothing is laid out
-  // again to paint the same text.
+  // font switches, the sizing, and the faces its family names find now, which this field goes on
+  // painting in when a face read later takes one of the names. The glyphs `other` last laid out come
+  // along, so nothing is laid out again to paint the same text.
   void copyTextFrom(const TextField& other);
   // Whether this field, as last painted, would paint what `other` paints now: the same text the same way
   // in the same faces (a font loaded since can change which face a name finds). False before it has been
@@ -96,6 +99,7 @@ class TextField : public display::DisplayObject {
   struct Layout;
   // The glyphs the last paint placed, and all they were placed from.
   struct Placed;
+  using Faces = std::map<std::string, std::shared_ptr<Font>>;
 
   // The loaded face `format`'s family names for this field, if any.
   std::shared_ptr<Font> faceOf(const TextFormat& format) const;
@@ -107,6 +111,9 @@ class TextField : public display::DisplayObject {
   std::string slice(int begin, int end) const;
 
   Look look_;
+  // Set on a copy: the faces its family names found when it was copied, which it paints in instead of
+  // those the names find when it is painted. A name it did not hold then is looked up when painted.
+  std::optional<Faces> heldFaces_;
   // Kept across paints: a field shown every frame with the same text is laid out once.
   mutable std::shared_ptr<const Placed> placed_;
 };
