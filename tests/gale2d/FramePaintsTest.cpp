@@ -27,6 +27,7 @@ struct Scene {
   double alpha = 200;
   double rectangleX = 10;
   double pictureX = 100;
+  double pictureRed = 255;  // the tint of the picture alone
   std::string blend = "alpha";
   int quadWidth = 0;  // 0: the whole picture
   std::string text = "Korvel";
@@ -58,10 +59,12 @@ class FramePaints : public ::testing::Test {
     g->setColor(255, 255, 255, scene.alpha);
     auto rectangle = [&] { g->rectangle("fill", scene.rectangleX, 10, 30, 20); };
     auto picture = [&] {
+      g->setColor(scene.pictureRed, 255, 255, scene.alpha);
       g->setBlendMode(scene.blend);
       const auto quad = scene.quadWidth ? g->newQuad(0, 0, scene.quadWidth, 16, 16, 16) : nullptr;
       g->draw(image, scene.pictureX, 40, 0, 2, 2, 0, 0, quad);
       g->setBlendMode("alpha");
+      g->setColor(255, 255, 255, scene.alpha);
     };
     if (scene.rectangleFirst) {
       rectangle();
@@ -120,6 +123,7 @@ TEST_F(FramePaints, ARepeatedFrameLeavesTheCanvasAloneAndAnyDifferenceRepaintsIt
       {"picture place", [](Scene& s, auto&) { s.pictureX = 100.5; }},
       {"picture pixels", [](Scene&, auto& p) { p.setPixel32(5, 5, BLUE); }},
       {"picture pixels the same again", [](Scene&, auto& p) { p.setPixel32(3, 3, RED); }},
+      {"picture tint", [](Scene& s, auto&) { s.pictureRed = 128; }},
       {"blend mode", [](Scene& s, auto&) { s.blend = "additive"; }},
       {"quad", [](Scene& s, auto&) { s.quadWidth = 8; }},
       {"text", [](Scene& s, auto&) { s.text = "Korvell"; }},
@@ -202,6 +206,31 @@ TEST_F(FramePaints, TextKeepsTheFaceItsFontNameFoundWhenItWasPrinted) {
   h.frames();
   EXPECT_EQ(pixels(), regular);
   EXPECT_NE(paintedAfresh(), regular) << "the next frame prints in the face read since";
+  kit::text::Font::fromFile(testkit::kDejaVu);  // the family's usual face for whatever runs next
+}
+
+TEST_F(FramePaints, AFontFileReadBetweenFramesRepaintsTheFrameOnlyWhenItChangesTheTextsFace) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool repaints;
+  } cases[] = {
+      {"a face of another family", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", false},
+      {"another face of the printed family", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setScene({});
+    h.frames(2);
+    const std::uint64_t stamp = canvas().version();
+    const auto before = pixels();
+    ASSERT_NE(kit::text::Font::fromFile(c.file), nullptr);
+    h.frames();
+    EXPECT_EQ(canvas().version() != stamp, c.repaints);
+    const auto shown = pixels();
+    EXPECT_EQ(shown != before, c.repaints);
+    EXPECT_EQ(shown, paintedAfresh());
+  }
   kit::text::Font::fromFile(testkit::kDejaVu);  // the family's usual face for whatever runs next
 }
 

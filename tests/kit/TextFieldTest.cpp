@@ -45,9 +45,9 @@ class TextFieldTest : public ::testing::Test {
   void SetUp() override {
     font = kit::text::Font::fromFile(kDejaVu);
     ASSERT_NE(font, nullptr);
-    field.embedFonts = true;
-    field.autoSize = TextFieldAutoSize::LEFT;
-    field.textColor = 0xFFFFFF;
+    field.setEmbedFonts(true);
+    field.setAutoSize(TextFieldAutoSize::LEFT);
+    field.setTextColor(0xFFFFFF);
     field.setDefaultTextFormat(TextFormat(font->fontName, 12));
   }
 
@@ -133,7 +133,7 @@ TEST_F(TextFieldTest, TwelvePixelTextAtOneAndAHalfIsEighteenPixelTextNotAStretch
 }
 
 TEST_F(TextFieldTest, TextIsPaintedInTheTextColourAtFullOpacity) {
-  field.textColor = 0x40C0FF;
+  field.setTextColor(0x40C0FF);
   field.setDefaultTextFormat(TextFormat(font->fontName, 40));
   const auto target = paint("I");
   std::uint32_t strongest = 0;
@@ -148,7 +148,7 @@ TEST_F(TextFieldTest, AFixedSizeFieldClipsAndAnAutoSizedOneFitsItsText) {
   EXPECT_DOUBLE_EQ(fitted, field.textWidth() + 2 * TextField::GUTTER);
   EXPECT_DOUBLE_EQ(field.height(), field.textHeight() + 2 * TextField::GUTTER);
 
-  field.autoSize = TextFieldAutoSize::NONE;
+  field.setAutoSize(TextFieldAutoSize::NONE);
   field.setWidth(30);
   field.setHeight(100);
   EXPECT_DOUBLE_EQ(field.width(), 30);
@@ -183,7 +183,7 @@ TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
   const Matrix one(1, 0, 0, 1, 0, 0);
   const auto nothing = [](TextField&) {};
   const auto fixedRight = [](TextField& f) {
-    f.autoSize = TextFieldAutoSize::NONE;
+    f.setAutoSize(TextFieldAutoSize::NONE);
     f.setWidth(150);
     f.setTextFormat(TextFormat(std::nullopt, std::nullopt, TextFormatAlign::RIGHT));
   };
@@ -207,9 +207,9 @@ TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
        },
        one},
       {"a fixed width made wider", fixedRight, [](TextField& f) { f.setWidth(170); }, one},
-      {"sized to the text again", fixedRight, [](TextField& f) { f.autoSize = TextFieldAutoSize::LEFT; },
+      {"sized to the text again", fixedRight, [](TextField& f) { f.setAutoSize(TextFieldAutoSize::LEFT); },
        one},
-      {"another colour", nothing, [](TextField& f) { f.textColor = 0x3366FF; }, one},
+      {"another colour", nothing, [](TextField& f) { f.setTextColor(0x3366FF); }, one},
       {"one and a half times as large", nothing, nothing, Matrix(1.5, 0, 0, 1.5, 0, 0)},
       {"moved by a fraction", nothing, nothing, Matrix(1, 0, 0, 1, 10.4, 3.7)},
       {"turned", nothing, nothing, Matrix(0.9, 0.3, -0.3, 0.9, 30, 5)},
@@ -224,9 +224,9 @@ TEST_F(TextFieldTest, APaintAfterAChangeMatchesAFreshFieldsPaint) {
     // Each case starts from the regular face under the family's name.
     font = kit::text::Font::fromFile(kDejaVu);
     auto setUp = [&](TextField& f) {
-      f.embedFonts = true;
-      f.autoSize = TextFieldAutoSize::LEFT;
-      f.textColor = 0xFFFFFF;
+      f.setEmbedFonts(true);
+      f.setAutoSize(TextFieldAutoSize::LEFT);
+      f.setTextColor(0xFFFFFF);
       f.setDefaultTextFormat(TextFormat(font->fontName, 12));
       f.setText("Ready?\nGo");
       c.before(f);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/display/BitmapData.hpp"
+#include "kit/display/Graphics.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Tilesheet.hpp"
 
@@ -138,6 +139,21 @@ TEST_F(Tiles, RunsStackOnTheLayersOtherCommands) {
   EXPECT_EQ(out->getPixel32(0, 0), 0xFF0000FFu);
   sprite->graphics->clear();
   EXPECT_TRUE(sprite->graphics->empty());
+}
+
+// A copy of a layer stands for what it painted only while nothing it reads can have changed; the
+// pixels under its tiles are not in the layer, so no layer with tiles passes for another.
+TEST_F(Tiles, ALayerWithTilesNeverPaintsLikeACopyOfIt) {
+  kit::display::Graphics& layer = *sprite->graphics;
+  layer.beginFill(0x0000FF);
+  layer.drawRect(0, 0, 20, 20);
+  layer.endFill();
+  kit::display::Graphics copy = layer;
+  EXPECT_TRUE(copy.paintsLike(layer));
+  sheet.drawTiles(layer, {4, 4, 1});
+  copy = layer;
+  picture->fillRect({2, 0, 2, 2}, RED);  // the copy's tile paints red now, not green as it did
+  EXPECT_FALSE(copy.paintsLike(layer));
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "kit/text/Font.hpp"
-
 namespace gale2d::utils {
 
 FramePaints::~FramePaints() { release(); }
@@ -28,7 +26,7 @@ void FramePaints::shape(const Canvas& canvas, const kit::display::Graphics& laye
   Paint p;
   p.kind = Paint::Kind::SHAPE;
   const Paint* before = counterpart(p.kind);
-  if (before && *before->shape->graphics == layer) {
+  if (before && before->shape->graphics->paintsLike(layer)) {
     p.shape = before->shape;
   } else {
     same_ = false;
@@ -87,7 +85,6 @@ void FramePaints::add(const Canvas& canvas, Paint paint) {
   }
   canvas_->setPending(this);
   if (paint.source) paint.source->setPending(this);
-  if (paint.text) kit::text::Font::setPending(this);
   frame_.push_back(std::move(paint));
   ++waiting_;
 }
@@ -111,7 +108,6 @@ void FramePaints::paint(const Paint& p) const {
 
 void FramePaints::release() {
   if (canvas_) canvas_->dropPending(this);
-  kit::text::Font::dropPending(this);
   for (std::size_t i = frame_.size() - waiting_; i < frame_.size(); ++i)
     if (frame_[i].source) frame_[i].source->dropPending(this);
 }

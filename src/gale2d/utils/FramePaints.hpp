@@ -23,9 +23,9 @@ namespace gale2d::utils {
 // one exactly. The graphics module's paints wait here until the frame ends. A frame that clears the canvas
 // and then repeats the last frame's paints, from the same pictures in the same states, onto a canvas
 // nothing else has touched since, leaves the canvas as it is; any other frame is painted in full.
-// Whatever next uses the canvas or a picture a waiting paint reads, or reads a font file that could
-// change a waiting text's face, first has the waiting paints painted, in order, so the pixels anyone sees
-// are those of painting at once.
+// Whatever next uses the canvas or a picture a waiting paint reads first has the waiting paints painted,
+// in order, and a waiting text keeps the faces its family names found when it was printed, so the pixels
+// anyone sees are those of painting at once.
 class FramePaints final : public kit::display::PendingPaints {
  public:
   using Canvas = std::shared_ptr<kit::display::BitmapData>;

@@ -31,6 +31,14 @@ std::shared_ptr<Color> limitedColor(double r, double g, double b, double a) {
   return std::make_shared<Color>(Color{r, g, b, a});
 }
 
+// Pictures are drawn tinted by the drawing colour.
+void tintBy(kit::geom::ColorTransform& tint, const Color& color) {
+  tint.redMultiplier = color.r / 255.0;
+  tint.greenMultiplier = color.g / 255.0;
+  tint.blueMultiplier = color.b / 255.0;
+  tint.alphaMultiplier = color.a / 255.0;
+}
+
 }  // namespace
 
 GaleGraphics::GaleGraphics() {
@@ -43,10 +51,10 @@ GaleGraphics::GaleGraphics() {
   _textField = std::make_shared<kit::text::TextField>();
   _textField->setText("");
   _textField->setDefaultTextFormat(_textFormat);
-  _textField->embedFonts = true;
+  _textField->setEmbedFonts(true);
   _textField->selectable = false;
   _textField->visible = true;
-  _textField->autoSize = kit::text::TextFieldAutoSize::LEFT;
+  _textField->setAutoSize(kit::text::TextFieldAutoSize::LEFT);
   _sprite->addChild(_bm);
   kit::Lib::current()->stage()->addChild(_sprite);
 }
@@ -96,10 +104,7 @@ void GaleGraphics::reset() {
 void GaleGraphics::setColor(double r, double g, double b, double a) {
   const auto color = limitedColor(r, g, b, a);
   Gale::handler->color = color;
-  _colorTransform.redMultiplier = color->r / 255.0;
-  _colorTransform.greenMultiplier = color->g / 255.0;
-  _colorTransform.blueMultiplier = color->b / 255.0;
-  _colorTransform.alphaMultiplier = color->a / 255.0;
+  tintBy(_colorTransform, *color);
 }
 
 std::shared_ptr<Color> GaleGraphics::getColor() { return Gale::handler->color; }
@@ -285,11 +290,7 @@ void GaleGraphics::bitmap(const std::shared_ptr<kit::display::BitmapData>& bitma
   }
   _mat.scale(sx, sy);
   _mat.translate(x, y);
-  const Color& color = *Gale::handler->color;
-  _colorTransform.redMultiplier = color.r / 255.0;
-  _colorTransform.greenMultiplier = color.g / 255.0;
-  _colorTransform.blueMultiplier = color.b / 255.0;
-  _colorTransform.alphaMultiplier = color.a / 255.0;
+  tintBy(_colorTransform, *Gale::handler->color);
   const auto& target = canvas();
   if (quad) {
     // Exactly where the quad's rectangle lands.
@@ -307,7 +308,7 @@ void GaleGraphics::bitmap(const std::shared_ptr<kit::display::BitmapData>& bitma
 
 void GaleGraphics::print(const std::string& text, double x, double y, double r, double sx, double sy,
                          double ox, double oy) {
-  _textField->textColor = drawingRgb();
+  _textField->setTextColor(drawingRgb());
   _textField->visible = true;
   _textField->setText(text);
   _textField->y = 0;
@@ -324,7 +325,7 @@ void GaleGraphics::printf(const std::string& text, double x, double y, std::int3
                           const std::string& align, double r, double sx, double sy, double /*ox*/,
                           double /*oy*/) {
   using kit::text::TextFormatAlign;
-  _textField->textColor = drawingRgb();
+  _textField->setTextColor(drawingRgb());
   _textField->visible = true;
   _textField->setWidth(limit);
   _textField->setText(text);

@@ -29,6 +29,11 @@ void Graphics::drawTileRun(std::shared_ptr<const TileRun> run) {
   commands_.emplace_back(Tiles{std::move(run)});
 }
 
+bool Graphics::paintsLike(const Graphics& other) const {
+  const auto tiles = [](const Command& c) { return std::holds_alternative<Tiles>(c); };
+  return commands_ == other.commands_ && std::none_of(commands_.begin(), commands_.end(), tiles);
+}
+
 namespace {
 
 struct Paint {

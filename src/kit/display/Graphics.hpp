@@ -26,8 +26,9 @@ class Graphics {
   void drawTileRun(std::shared_ptr<const TileRun> run);
 
   bool empty() const { return commands_.empty(); }
-  // The same commands in the same order; tiles compare by the run they were recorded from.
-  bool operator==(const Graphics&) const = default;
+  // Whether this layer paints what `other` paints: the same commands in the same order, and no tiles,
+  // as the pixels a tile run reads from its sheet's bitmap are not among the commands.
+  bool paintsLike(const Graphics& other) const;
   // Replays the commands into `cr` in its current user space.
   void render(cairo_t* cr) const;
 
@@ -75,6 +76,7 @@ class Graphics {
   };
   struct Tiles {
     std::shared_ptr<const TileRun> run;
+    // The same run may paint otherwise once its bitmap changes: paintsLike never trusts this alone.
     bool operator==(const Tiles&) const = default;
   };
   using Command = std::variant<LineStyle, BeginFill, EndFill, Rect, Circle, MoveTo, LineTo, Tiles>;

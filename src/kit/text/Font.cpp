@@ -8,8 +8,6 @@
 #include <map>
 #include <utility>
 
-#include "kit/display/BitmapData.hpp"
-
 namespace kit::text {
 
 namespace {
@@ -46,14 +44,6 @@ std::map<std::string, std::shared_ptr<Font>>& registry() {
   return fonts;
 }
 
-display::PendingPaints* pendingText = nullptr;
-
-void settlePendingText() {
-  if (!pendingText) return;
-  display::PendingPaints* paints = std::exchange(pendingText, nullptr);
-  paints->settle();
-}
-
 }  // namespace
 
 Font::Impl::~Impl() {
@@ -84,7 +74,6 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
   std::shared_ptr<Font> font(new Font());
   font->fontName = face->family_name ? face->family_name : "";
   font->impl_ = std::move(impl);
-  settlePendingText();
   registry()[font->fontName] = font;
   return font;
 }
@@ -92,15 +81,6 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
 std::shared_ptr<Font> Font::byName(const std::string& fontName) {
   const auto found = registry().find(fontName);
   return found == registry().end() ? nullptr : found->second;
-}
-
-void Font::setPending(display::PendingPaints* paints) {
-  if (pendingText != paints) settlePendingText();
-  pendingText = paints;
-}
-
-void Font::dropPending(const display::PendingPaints* paints) {
-  if (pendingText == paints) pendingText = nullptr;
 }
 
 }  // namespace kit::text

@@ -6,10 +6,6 @@
 
 #include "kit/display/CairoHandles.hpp"
 
-namespace kit::display {
-class PendingPaints;
-}
-
 namespace kit::text {
 
 class Font {
@@ -19,11 +15,6 @@ class Font {
   static std::shared_ptr<Font> fromFile(const std::string& path);
   // A face registered earlier under `fontName`, or none.
   static std::shared_ptr<Font> byName(const std::string& fontName);
-  // Text paints kept elsewhere: they are painted before a face read later can change which face a name
-  // finds. Another keeper's paints are painted first.
-  static void setPending(display::PendingPaints* paints);
-  // `paints` lets go, if it is still the keeper.
-  static void dropPending(const display::PendingPaints* paints);
 
   ~Font();
   Font(const Font&) = delete;

@@ -53,11 +53,11 @@ void applyFontOptions(cairo_t* cr) {
   cairo_font_options_destroy(options);
 }
 
-// Sets the face and size `format` names on `cr`; false when there is nothing to set text in.
-bool selectFont(cairo_t* cr, const TextFormat& format, bool embeddedOnly) {
+// Sets `font`, the loaded face `format`'s family names, or else the system's face of that family, and
+// the size `format` names on `cr`; false when there is nothing to set text in.
+bool selectFont(cairo_t* cr, const TextFormat& format, const std::shared_ptr<Font>& font, bool embeddedOnly) {
   const double size = format.size.value_or(kDefaultSize);
   if (!(size > 0) || !std::isfinite(size)) return false;
-  const auto font = format.font ? Font::byName(*format.font) : nullptr;
   if (font) {
     cairo_set_font_face(cr, font->impl().face);
   } else if (!embeddedOnly) {
@@ -91,26 +91,28 @@ struct TextField::Layout {
 };
 
 void TextField::setText(const std::string& text) {
-  text_.clear();
-  starts_.clear();
+  std::string& out = look_.text;
+  std::vector<std::size_t>& starts = look_.starts;
+  out.clear();
+  starts.clear();
   for (std::size_t i = 0; i < text.size();) {
-    starts_.push_back(text_.size());
+    starts.push_back(out.size());
     if (const std::size_t len = sequenceLength(text, i)) {
-      text_.append(text, i, len);
+      out.append(text, i, len);
       i += len;
     } else {
-      text_ += "\xEF\xBF\xBD";
+      out += "\xEF\xBF\xBD";
       ++i;
     }
   }
-  starts_.push_back(text_.size());
-  runs_.clear();
-  const int count = int(starts_.size()) - 1;
-  if (count > 0) runs_.push_back({0, count, defaultFormat_});
+  starts.push_back(out.size());
+  look_.runs.clear();
+  const int count = length();
+  if (count > 0) look_.runs.push_back({0, count, look_.defaultFormat});
 }
 
 void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endIndex) {
-  const int count = int(starts_.size()) - 1;
+  const int count = length();
   if (beginIndex < 0) {
     beginIndex = 0;
     endIndex = count;
@@ -122,7 +124,7 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
   if (beginIndex == endIndex) return;
 
   std::vector<Run> split;
-  for (const Run& run : runs_) {
+  for (const Run& run : look_.runs) {
     const int cuts[] = {run.begin, std::clamp(beginIndex, run.begin, run.end),
                         std::clamp(endIndex, run.begin, run.end), run.end};
     for (int k = 0; k < 3; ++k) {
@@ -132,22 +134,41 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
       split.push_back(std::move(part));
     }
   }
-  runs_ = std::move(split);
+  look_.runs = std::move(split);
 }
 
 TextFormat TextField::formatAt(int index) const {
-  for (const Run& run : runs_)
+  for (const Run& run : look_.runs)
     if (index >= run.begin && index < run.end) return run.format;
-  return defaultFormat_;
+  return look_.defaultFormat;
 }
 
 std::string TextField::slice(int begin, int end) const {
-  return text_.substr(starts_[begin], starts_[end] - starts_[begin]);
+  const std::vector<std::size_t>& starts = look_.starts;
+  return look_.text.substr(starts[begin], starts[end] - starts[begin]);
+}
+
+std::shared_ptr<Font> TextField::faceOf(const TextFormat& format) const {
+  if (!format.font) return nullptr;
+  if (heldFaces_) {
+    const auto found = heldFaces_->find(*format.font);
+    if (found != heldFaces_->end()) return found->second;
+  }
+  return Font::byName(*format.font);
+}
+
+std::vector<std::shared_ptr<Font>> TextField::faces() const {
+  std::vector<std::shared_ptr<Font>> out;
+  out.reserve(look_.runs.size() + 1);
+  for (const Run& run : look_.runs) out.push_back(faceOf(run.format));
+  out.push_back(faceOf(look_.defaultFormat));
+  return out;
 }
 
 TextField::Layout TextField::layout(cairo_t* cr) const {
   Layout out;
-  const int count = int(starts_.size()) - 1;
+  const int count = length();
+  const bool embedded = look_.embedFonts;
   auto addLine = [&](int begin, int end) {
     Layout::Line line;
     // An empty line still takes the height of the format at its place.
@@ -159,11 +180,11 @@ TextField::Layout TextField::layout(cairo_t* cr) const {
       line.ascent = std::max(line.ascent, fe.ascent);
       line.descent = std::max(line.descent, fe.descent);
     };
-    if (begin == end && selectFont(cr, here, embedFonts)) grow();
-    for (const Run& run : runs_) {
+    if (begin == end && selectFont(cr, here, faceOf(here), embedded)) grow();
+    for (const Run& run : look_.runs) {
       const int from = std::max(run.begin, begin);
       const int to = std::min(run.end, end);
-      if (from >= to || !selectFont(cr, run.format, embedFonts)) continue;
+      if (from >= to || !selectFont(cr, run.format, faceOf(run.format), embedded)) continue;
       cairo_text_extents_t te;
       cairo_text_extents(cr, slice(from, to).c_str(), &te);
       line.pieces.push_back({from, to, run.format, te.x_advance});
@@ -176,7 +197,7 @@ TextField::Layout TextField::layout(cairo_t* cr) const {
   };
   int lineStart = 0;
   for (int i = 0; i <= count; ++i) {
-    if (i == count || text_[starts_[i]] == '\n') {
+    if (i == count || look_.text[look_.starts[i]] == '\n') {
       addLine(lineStart, i);
       lineStart = i + 1;
     }
@@ -207,11 +228,11 @@ double TextField::textHeight() const {
 }
 
 double TextField::width() const {
-  return autoSize == TextFieldAutoSize::NONE ? width_ : textWidth() + 2 * GUTTER;
+  return look_.autoSize == TextFieldAutoSize::NONE ? look_.width : textWidth() + 2 * GUTTER;
 }
 
 double TextField::height() const {
-  return autoSize == TextFieldAutoSize::NONE ? height_ : textHeight() + 2 * GUTTER;
+  return look_.autoSize == TextFieldAutoSize::NONE ? look_.height : textHeight() + 2 * GUTTER;
 }
 
 struct TextField::Placed {
@@ -228,12 +249,7 @@ struct TextField::Placed {
   }
 
   // Everything the placing read.
-  std::string text;
-  std::vector<Run> runs;
-  TextFormat defaultFormat;
-  bool embedFonts = false;
-  TextFieldAutoSize autoSize = TextFieldAutoSize::NONE;
-  double width = 0, height = 0;
+  Look look;
   cairo_matrix_t matrix{};
   std::vector<std::shared_ptr<Font>> faces;  // what each run's family, then the default's, named
 
@@ -241,16 +257,6 @@ struct TextField::Placed {
 };
 
 namespace {
-
-// The loaded face each run's family names, then the default format's.
-template <typename Runs>
-std::vector<std::shared_ptr<Font>> facesOf(const Runs& runs, const TextFormat& defaultFormat) {
-  std::vector<std::shared_ptr<Font>> out;
-  out.reserve(std::size(runs) + 1);
-  for (const auto& run : runs) out.push_back(run.format.font ? Font::byName(*run.format.font) : nullptr);
-  out.push_back(defaultFormat.font ? Font::byName(*defaultFormat.font) : nullptr);
-  return out;
-}
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
   return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
@@ -260,18 +266,12 @@ bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
 
 std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
   auto placed = std::make_shared<Placed>();
-  placed->text = text_;
-  placed->runs = runs_;
-  placed->defaultFormat = defaultFormat_;
-  placed->embedFonts = embedFonts;
-  placed->autoSize = autoSize;
-  placed->width = width_;
-  placed->height = height_;
+  placed->look = look_;
   cairo_get_matrix(cr, &placed->matrix);
-  placed->faces = facesOf(runs_, defaultFormat_);
+  placed->faces = faces();
 
   const Layout laid = layout(cr);
-  const double fieldWidth = autoSize == TextFieldAutoSize::NONE ? width_ : laid.width + 2 * GUTTER;
+  const double fieldWidth = look_.autoSize == TextFieldAutoSize::NONE ? look_.width : laid.width + 2 * GUTTER;
   const bool upright = placed->matrix.xy == 0 && placed->matrix.yx == 0;
   double top = GUTTER;
   for (const Layout::Line& line : laid.lines) {
@@ -280,7 +280,7 @@ std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
     if (line.align == TextFormatAlign::CENTER) x = (fieldWidth - line.width) / 2;
     const double baseline = top + line.ascent;
     for (const Layout::Piece& piece : line.pieces) {
-      if (selectFont(cr, piece.format, embedFonts)) {
+      if (selectFont(cr, piece.format, faceOf(piece.format), look_.embedFonts)) {
         double px = x, py = baseline;
         // Glyph origins on whole device pixels keep the text sharp however it is scaled.
         if (upright) {
@@ -312,48 +312,41 @@ std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
 }
 
 void TextField::copyTextFrom(const TextField& other) {
-  text_ = other.text_;
-  starts_ = other.starts_;
-  runs_ = other.runs_;
-  defaultFormat_ = other.defaultFormat_;
-  width_ = other.width_;
-  height_ = other.height_;
-  textColor = other.textColor;
-  embedFonts = other.embedFonts;
-  autoSize = other.autoSize;
+  look_ = other.look_;
+  Faces held;
+  const auto hold = [&](const TextFormat& format) {
+    if (format.font) held.emplace(*format.font, other.faceOf(format));
+  };
+  for (const Run& run : look_.runs) hold(run.format);
+  hold(look_.defaultFormat);
+  heldFaces_ = std::move(held);
   placed_ = other.placed_;
 }
 
 bool TextField::paintsLike(const TextField& other) const {
   // An empty text paints nothing, in whatever face.
-  if (text_.empty() && other.text_.empty()) return true;
-  return placed_ && text_ == other.text_ && runs_ == other.runs_ && defaultFormat_ == other.defaultFormat_ &&
-         width_ == other.width_ && height_ == other.height_ && textColor == other.textColor &&
-         embedFonts == other.embedFonts && autoSize == other.autoSize &&
-         placed_->faces == facesOf(other.runs_, other.defaultFormat_);
+  if (look_.text.empty() && other.look_.text.empty()) return true;
+  return placed_ && look_ == other.look_ && placed_->faces == other.faces();
 }
 
 void TextField::renderContent(cairo_t* cr) const {
-  if (text_.empty()) return;
-  const bool fixed = autoSize == TextFieldAutoSize::NONE;
-  if (fixed && !(width_ > 0 && height_ > 0)) return;
+  if (look_.text.empty()) return;
+  const bool fixed = look_.autoSize == TextFieldAutoSize::NONE;
+  if (fixed && !(look_.width > 0 && look_.height > 0)) return;
 
   cairo_save(cr);
   applyFontOptions(cr);
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
   const Placed* last = placed_.get();
-  if (!last || last->text != text_ || last->runs != runs_ || !(last->defaultFormat == defaultFormat_) ||
-      last->embedFonts != embedFonts || last->autoSize != autoSize || last->width != width_ ||
-      last->height != height_ || !sameMatrix(last->matrix, matrix) ||
-      last->faces != facesOf(runs_, defaultFormat_))
+  if (!last || !(last->look == look_) || !sameMatrix(last->matrix, matrix) || last->faces != faces())
     placed_ = place(cr);
   if (fixed) {
-    cairo_rectangle(cr, 0, 0, width_, height_);
+    cairo_rectangle(cr, 0, 0, look_.width, look_.height);
     cairo_clip(cr);
   }
-  cairo_set_source_rgb(cr, ((textColor >> 16) & 255) / 255.0, ((textColor >> 8) & 255) / 255.0,
-                       (textColor & 255) / 255.0);
+  const std::uint32_t rgb = look_.textColor;
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
   for (const Placed::Piece& piece : placed_->pieces) {
     cairo_set_scaled_font(cr, piece.font);
     cairo_show_glyphs(cr, piece.glyphs.data(), int(piece.glyphs.size()));

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +15,22 @@
 
 namespace kit::text {
 
+class Font;
+
 class TextField : public display::DisplayObject {
  public:
   TextField() = default;
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return look_.text; }
   // In characters.
-  int length() const { return int(starts_.size()) - 1; }
+  int length() const { return int(look_.starts.size()) - 1; }
   // The new text takes the default format, whatever formats the old text had. Bytes that are not
   // UTF-8 become U+FFFD.
   void setText(const std::string& text);
 
   // Held as a copy: changing the format object afterwards leaves the field alone.
-  const TextFormat& defaultTextFormat() const { return defaultFormat_; }
-  void setDefaultTextFormat(const TextFormat& format) { defaultFormat_ = format; }
+  const TextFormat& defaultTextFormat() const { return look_.defaultFormat; }
+  void setDefaultTextFormat(const TextFormat& format) { look_.defaultFormat = format; }
 
   // Applies the properties `format` sets to the characters [beginIndex, endIndex); beginIndex -1 means
   // the whole text and endIndex -1 the one character at beginIndex. Indices count characters, not bytes.
@@ -36,18 +40,21 @@ class TextField : public display::DisplayObject {
   TextFormat formatAt(int index) const;
 
   // 0xRRGGBB; text is always painted fully opaque.
-  std::uint32_t textColor = 0;
+  std::uint32_t textColor() const { return look_.textColor; }
+  void setTextColor(std::uint32_t rgb) { look_.textColor = rgb; }
   // On: only faces loaded through kit::text::Font are used. Off: a family no loaded face has is
   // looked up among the system's fonts.
-  bool embedFonts = false;
+  bool embedFonts() const { return look_.embedFonts; }
+  void setEmbedFonts(bool embedded) { look_.embedFonts = embedded; }
+  TextFieldAutoSize autoSize() const { return look_.autoSize; }
+  void setAutoSize(TextFieldAutoSize autoSize) { look_.autoSize = autoSize; }
   bool selectable = true;
-  TextFieldAutoSize autoSize = TextFieldAutoSize::NONE;
 
   // With autoSize NONE the size given; otherwise the laid-out text plus its gutter.
   double width() const;
   double height() const;
-  void setWidth(double width) { width_ = width; }
-  void setHeight(double height) { height_ = height; }
+  void setWidth(double width) { look_.width = width; }
+  void setHeight(double height) { look_.height = height; }
   // The size of the laid-out text without the gutter, at 1:1.
   double textWidth() const;
   double textHeight() const;
@@ -56,8 +63,9 @@ class TextField : public display::DisplayObject {
   static constexpr double GUTTER = 2;
 
   // Takes from `other` everything its painted text follows from: the text, its formats and colour, the
-  // font switches and the sizing. The glyphs `other` last laid out come along, so nothing is laid out
-  // again to paint the same text.
+  // font switches, the sizing, and the faces its family names find now, which this field goes on
+  // painting in when a face read later takes one of the names. The glyphs `other` last laid out come
+  // along, so nothing is laid out again to paint the same text.
   void copyTextFrom(const TextField& other);
   // Whether this field, as last painted, would paint what `other` paints now: the same text the same way
   // in the same faces (a font loaded since can change which face a name finds). False before it has been
@@ -74,21 +82,38 @@ class TextField : public display::DisplayObject {
     TextFormat format;
     bool operator==(const Run&) const = default;
   };
+  // Everything the painted text follows from, so that copying it, comparing it and keying the layout
+  // cache on it take every part or none.
+  struct Look {
+    std::string text;
+    std::vector<std::size_t> starts{0};  // byte offset of each character, plus the end
+    std::vector<Run> runs;               // cover the text in order, without gaps
+    TextFormat defaultFormat;
+    double width = 100;
+    double height = 100;
+    std::uint32_t textColor = 0;
+    bool embedFonts = false;
+    TextFieldAutoSize autoSize = TextFieldAutoSize::NONE;
+    bool operator==(const Look&) const = default;
+  };
   struct Layout;
   // The glyphs the last paint placed, and all they were placed from.
   struct Placed;
+  using Faces = std::map<std::string, std::shared_ptr<Font>>;
 
+  // The loaded face `format`'s family names for this field, if any.
+  std::shared_ptr<Font> faceOf(const TextFormat& format) const;
+  // The loaded face each run's family names, then the default format's.
+  std::vector<std::shared_ptr<Font>> faces() const;
   Layout layout(cairo_t* cr) const;
   // Places every piece's glyphs for painting into `cr`, whose font options are set.
   std::shared_ptr<const Placed> place(cairo_t* cr) const;
   std::string slice(int begin, int end) const;
 
-  std::string text_;
-  std::vector<std::size_t> starts_{0};  // byte offset of each character, plus the end
-  std::vector<Run> runs_;               // cover the text in order, without gaps
-  TextFormat defaultFormat_;
-  double width_ = 100;
-  double height_ = 100;
+  Look look_;
+  // Set on a copy: the faces its family names found when it was copied, which it paints in instead of
+  // those the names find when it is painted. A name it did not hold then is looked up when painted.
+  std::optional<Faces> heldFaces_;
   // Kept across paints: a field shown every frame with the same text is laid out once.
   mutable std::shared_ptr<const Placed> placed_;
 };
