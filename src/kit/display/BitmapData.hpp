@@ -8,6 +8,7 @@
 
 #include "kit/display/BlendMode.hpp"
 #include "kit/display/CairoHandles.hpp"
+#include "kit/display/PendingPaints.hpp"
 #include "kit/geom/ColorTransform.hpp"
 #include "kit/geom/Matrix.hpp"
 #include "kit/geom/Point.hpp"
@@ -20,17 +21,6 @@ class TextField;
 namespace kit::display {
 
 class DisplayObject;
-
-// Paints put off by whoever keeps them (until a frame ends, say) that write into a picture or read from
-// one. The picture has them painted before anything next uses its pixels, so nobody sees or changes the
-// pixels out of turn.
-class PendingPaints {
- public:
-  virtual void settle() = 0;
-
- protected:
-  ~PendingPaints() = default;
-};
 
 class BitmapData {
  public:
