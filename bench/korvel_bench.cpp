@@ -123,8 +123,16 @@ std::string& pictureFolder() {
 void writePicture(const std::string& name) {
   if (pictureFolder().empty()) return;
   const auto path = std::filesystem::path(pictureFolder()) / (name + ".png");
-  cairo_surface_flush(kit::Lib::screen().surface());
-  cairo_surface_write_to_png(kit::Lib::screen().surface(), path.c_str());
+  const kit::display::BitmapData& screen = kit::Lib::screen();
+  kit::display::SurfacePtr copy(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width(), screen.height()));
+  {
+    kit::display::ContextPtr cr(cairo_create(copy.get()));
+    screen.setAsSource(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+  }
+  cairo_surface_write_to_png(copy.get(), path.c_str());
 }
 
 // Readies frame number `frame` of a scene. Work that is no part of the frame goes between
@@ -237,7 +245,7 @@ BENCHMARK_CAPTURE(frameOf, dialogue, "dialogue", [](rooms::RoomManager& m) {
 BENCHMARK_CAPTURE(
     frameOf, dialogue_painted, "dialogue_painted", [](rooms::RoomManager& m) { changeTo(m, "battle1"); },
     [](rooms::RoomManager&, std::int64_t, benchmark::State*) {
-      gale2d::Gale::handler->canvas->markChanged();
+      const kit::display::BitmapData::Writer touched(*gale2d::Gale::handler->canvas);
     })
     ->Name("BM_Frame/dialogue_painted");
 BENCHMARK_CAPTURE(frameOf, duel_idle, "duel_idle", [](rooms::RoomManager& m) {

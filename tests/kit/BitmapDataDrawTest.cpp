@@ -22,10 +22,7 @@ using kit::geom::Matrix;
 using kit::geom::Rectangle;
 namespace paint = kit::display::paint;
 
-std::uint32_t raw(const BitmapData& b, int x, int y) {
-  cairo_surface_flush(b.surface());
-  return b.pixels()[y * b.stride() + x];
-}
+std::uint32_t raw(const BitmapData& b, int x, int y) { return b.pixels()[y * b.stride() + x]; }
 
 // Every pixel different, some of them translucent or fully transparent.
 std::shared_ptr<BitmapData> pattern(int w, int h) {
@@ -86,8 +83,14 @@ TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
     const auto area = paint::areaOf(*direct, c.clip ? &*c.clip : nullptr);
     ASSERT_TRUE(area) << c.name;
     const paint::Request request{*c.from, c.m, c.ct ? c.ct : &unchanged, BlendMode::NORMAL, *area, false};
-    ASSERT_TRUE(paint::direct(*direct, request)) << c.name;
-    paint::withCairo(*drawn, request);
+    {
+      BitmapData::Writer out(*direct);
+      ASSERT_TRUE(paint::direct(out, request)) << c.name;
+    }
+    {
+      BitmapData::Writer out(*drawn);
+      paint::withCairo(out, request);
+    }
     int mismatches = 0;
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 100; ++x)
@@ -119,7 +122,8 @@ TEST(BitmapDataDraw, OnlyWholeNumberEnlargementsTakeTheDirectLoop) {
   };
   for (const auto& c : refused) {
     BitmapData dest(20, 20, true, 0);
-    EXPECT_FALSE(paint::direct(dest, {*source, c.m, c.ct, c.mode, {0, 0, 20, 20}, c.smoothing})) << c.name;
+    BitmapData::Writer out(dest);
+    EXPECT_FALSE(paint::direct(out, {*source, c.m, c.ct, c.mode, {0, 0, 20, 20}, c.smoothing})) << c.name;
   }
 }
 

@@ -25,7 +25,6 @@ using kit::display::BitmapData;
 using kit::display::Sprite;
 
 std::vector<std::uint32_t> rawPixels(const BitmapData& b) {
-  cairo_surface_flush(b.surface());
   std::vector<std::uint32_t> out;
   for (int y = 0; y < b.height(); ++y)
     out.insert(out.end(), b.pixels() + y * b.stride(), b.pixels() + y * b.stride() + b.width());
@@ -132,15 +131,17 @@ TEST(PaintPaths, PicturesPaintAsCairoPaintsThem) {
         Bitmap bitmap(source, kit::display::PixelSnapping::AUTO, smoothing);
         const auto fast = backdrop(50, 45), cairo = backdrop(50, 45);
         {
-          kit::display::ContextPtr cr(cairo_create(fast->surface()));
+          BitmapData::Writer out(*fast);
+          kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           bitmap.render(cr.get());
           finish(cr.get());
         }
         {
-          kit::display::ContextPtr cr(cairo_create(cairo->surface()));
+          BitmapData::Writer out(*cairo);
+          kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
-          cairo_set_source_surface(cr.get(), source->surface(), 0, 0);
+          source->setAsSource(cr.get());
           cairo_pattern_set_filter(cairo_get_source(cr.get()),
                                    smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
           cairo_paint(cr.get());
@@ -167,13 +168,15 @@ TEST(PaintPaths, FilledRectanglesPaintAsCairoFillsThem) {
         sprite.graphics->endFill();
         const auto fast = backdrop(50, 45), cairo = backdrop(50, 45);
         {
-          kit::display::ContextPtr cr(cairo_create(fast->surface()));
+          BitmapData::Writer out(*fast);
+          kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           sprite.render(cr.get());
           finish(cr.get());
         }
         {
-          kit::display::ContextPtr cr(cairo_create(cairo->surface()));
+          BitmapData::Writer out(*cairo);
+          kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           for (const auto& s : shapes) {
             cairo_new_path(cr.get());
@@ -268,13 +271,14 @@ TEST(PaintPaths, TheCompositeOfAFrameIsCairos) {
 
     BitmapData expected(800, 480, false, 0);
     {
-      kit::display::ContextPtr cr(cairo_create(expected.surface()));
+      BitmapData::Writer out(expected);
+      kit::display::ContextPtr cr(cairo_create(out.surface()));
       cairo_set_source_rgb(cr.get(), 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0);
       cairo_paint(cr.get());
       cairo_save(cr.get());
       cairo_translate(cr.get(), c.x, c.y);
       cairo_rotate(cr.get(), c.rotation * std::numbers::pi / 180);
-      cairo_set_source_surface(cr.get(), c.canvas->surface(), 0, 0);
+      c.canvas->setAsSource(cr.get());
       cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
       cairo_paint(cr.get());
       cairo_restore(cr.get());
@@ -332,7 +336,8 @@ TEST(PaintPaths, TheScreenIsCompositedAgainOnlyWhenSomethingOnItChanged) {
     EXPECT_NE(kit::Lib::screen().version(), stamp);
     BitmapData expected(800, 480, false, 0);
     {
-      kit::display::ContextPtr cr(cairo_create(expected.surface()));
+      BitmapData::Writer out(expected);
+      kit::display::ContextPtr cr(cairo_create(out.surface()));
       stage->composite(cr.get());
     }
     expectSamePixels(kit::Lib::screen(), expected, change.name);

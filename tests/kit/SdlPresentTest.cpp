@@ -1,9 +1,11 @@
 // Frames through the SDL back end to the window on SDL's window-less video driver, which saves every
-// picture it is sent as a file: what the window shows, and which frames it is sent at all.
+// picture it is sent as a file: what the window shows, which frames it is sent at all, and which rows.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,38 @@
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
 #include "support/TempFolder.hpp"
+
+namespace {
+
+// The parts of the window SDL was told changed, as x, y, width and height, since the list was cleared.
+std::vector<std::array<int, 4>>& toldChanged() {
+  static std::vector<std::array<int, 4>> parts;
+  return parts;
+}
+
+template <class Function>
+Function realSdl(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// The driver saves the whole window whatever part it is told changed, so the back end's calls that tell it
+// are caught here, on their way to SDL, which this program's own definitions stand in front of.
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int numrects) {
+  static const auto real =
+      realSdl<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  for (int i = 0; i < numrects; ++i)
+    toldChanged().push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h});
+  return real(window, rects, numrects);
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static const auto real = realSdl<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  const SDL_Surface* screen = SDL_GetWindowSurface(window);
+  toldChanged().push_back({0, 0, screen ? screen->w : 0, screen ? screen->h : 0});
+  return real(window);
+}
 
 namespace {
 
@@ -162,6 +196,46 @@ TEST_F(SdlPresent, AFrameChangedInPlaceIsSentAgain) {
     paint(f.first);
     backend->present(f.first);
     EXPECT_EQ(sent().size(), before + 1);
+  }
+}
+
+// Only the rows a frame changes go to the window, as the one band that spans them, as wide as what the
+// window shows of the frame; rows and columns the window does not show are never sent.
+TEST_F(SdlPresent, OnlyTheBandOfChangedRowsIsSent) {
+  struct Dot {
+    int x, y;
+    std::uint32_t argb;
+  };
+  struct Case {
+    const char* name;
+    int windowW, windowH;
+    std::vector<Dot> paint;
+    std::vector<std::array<int, 4>> sent;
+  };
+  constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kSame = 0xFF336699;
+  const std::vector<Case> cases = {
+      {"one row", 800, 480, {{10, 200, kRed}}, {{0, 200, 800, 1}}},
+      {"the first row", 800, 480, {{799, 0, kRed}}, {{0, 0, 800, 1}}},
+      {"the last row", 800, 480, {{0, 479, kRed}}, {{0, 479, 800, 1}}},
+      {"two rows, and those between", 800, 480, {{5, 3, kRed}, {700, 300, kBlue}}, {{0, 3, 800, 298}}},
+      {"a paint that changes no pixel", 800, 480, {{100, 50, kSame}}, {}},
+      {"a row in a larger window", 900, 500, {{0, 100, kRed}}, {{0, 100, 800, 1}}},
+      {"a row below a smaller window", 700, 400, {{10, 450, kRed}}, {}},
+      {"a column beside a smaller window", 700, 400, {{750, 100, kRed}}, {}},
+      {"the last row a smaller window shows", 700, 400, {{0, 399, kRed}}, {{0, 399, 700, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames f;
+    resize(c.windowW, c.windowH);
+    backend->present(f.first);
+    toldChanged().clear();
+    const std::size_t before = sent().size();
+    for (const Dot& d : c.paint) f.first.setPixel32(d.x, d.y, d.argb);
+    backend->present(f.first);
+    EXPECT_EQ(toldChanged(), c.sent);
+    EXPECT_EQ(sent().size(), before + c.sent.size());
+    EXPECT_EQ(lastSent(), expected(f.first, c.windowW, c.windowH));
   }
 }
 

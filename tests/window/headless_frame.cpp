@@ -31,7 +31,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   game.frames(60);
-  cairo_surface_t* screen = kit::Lib::screen().surface();
-  cairo_surface_flush(screen);
-  return cairo_surface_write_to_png(screen, picture.c_str()) == CAIRO_STATUS_SUCCESS ? 0 : 1;
+  const kit::display::BitmapData& screen = kit::Lib::screen();
+  kit::display::SurfacePtr copy(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width(), screen.height()));
+  {
+    kit::display::ContextPtr cr(cairo_create(copy.get()));
+    screen.setAsSource(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+  }
+  return cairo_surface_write_to_png(copy.get(), picture.c_str()) == CAIRO_STATUS_SUCCESS ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/BlendMode.hpp"
 #include "kit/display/Graphics.hpp"
+#include "kit/display/PendingPaints.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/geom/ColorTransform.hpp"
 #include "kit/geom/Matrix.hpp"

@@ -54,16 +54,27 @@ void BitmapData::setPending(PendingPaints* paints) const {
 
 const std::uint32_t* BitmapData::pixels() const {
   settle();
+  cairo_surface_flush(surface_.get());
   return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
 }
 
-std::uint32_t* BitmapData::mutablePixels() {
-  cairo_surface_flush(surface_.get());
-  cairo_surface_mark_dirty(surface_.get());
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
+int BitmapData::stride() const { return cairo_image_surface_get_stride(surface_.get()) / 4; }
+
+void BitmapData::setAsSource(cairo_t* cr, double x, double y) const {
+  settle();
+  cairo_set_source_surface(cr, surface_.get(), x, y);
 }
 
-int BitmapData::stride() const { return cairo_image_surface_get_stride(surface_.get()) / 4; }
+BitmapData::Writer::~Writer() {
+  if (wroteDirectly_) cairo_surface_mark_dirty(picture_.surface_.get());
+  picture_.version_ = newVersion();
+}
+
+std::uint32_t* BitmapData::Writer::pixels() {
+  cairo_surface_flush(surface());
+  wroteDirectly_ = true;
+  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface()));
+}
 
 namespace {
 
@@ -85,12 +96,12 @@ Span clipTo(const geom::Rectangle& r, int w, int h) {
 }  // namespace
 
 void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
-  changing();
+  Writer out(*this);
   const Span s = clipTo(r, width_, height_);
   if (s.empty()) return;
   if (!transparent_) argb |= 0xFF000000u;
-  std::uint32_t* px = mutablePixels();
-  const int st = stride();
+  std::uint32_t* px = out.pixels();
+  const int st = out.stride();
   // One row filled, the others copied from it.
   std::uint32_t* first = px + std::ptrdiff_t(s.y0) * st + s.x0;
   const int width = s.x1 - s.x0;
@@ -101,16 +112,15 @@ void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,
                             const geom::Point& dest) {
-  changing();
+  Writer out(*this);
   const Span from = clipTo(sourceRect, source.width_, source.height_);
   if (from.empty()) return;
   const int dx = int(std::lround(dest.x)) + (from.x0 - int(std::lround(sourceRect.x)));
   const int dy = int(std::lround(dest.y)) + (from.y0 - int(std::lround(sourceRect.y)));
-  cairo_surface_flush(source.surface_.get());
   const std::uint32_t* src = source.pixels();
-  std::uint32_t* dst = mutablePixels();
+  std::uint32_t* dst = out.pixels();
   const int sst = source.stride();
-  const int dst_stride = stride();
+  const int dst_stride = out.stride();
   for (int y = from.y0; y < from.y1; ++y) {
     const int ty = dy + (y - from.y0);
     if (ty < 0 || ty >= height_) continue;
@@ -125,16 +135,14 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
-  changing();
+  Writer out(*this);
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!transparent_) argb |= 0xFF000000u;
-  mutablePixels()[y * stride() + x] = premultiply(argb);
+  out.pixels()[y * out.stride() + x] = premultiply(argb);
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  settle();
-  cairo_surface_flush(surface_.get());
   return unpremultiply(pixels()[y * stride() + x]);
 }
 

@@ -9,6 +9,7 @@
 
 #include "kit/display/BlendMode.hpp"
 #include "kit/display/CairoHandles.hpp"
+#include "kit/display/PendingPaints.hpp"
 #include "kit/geom/ColorTransform.hpp"
 #include "kit/geom/Matrix.hpp"
 #include "kit/geom/Point.hpp"
@@ -21,17 +22,6 @@ class TextField;
 namespace kit::display {
 
 class DisplayObject;
-
-// Paints put off by whoever keeps them (until a frame ends, say) that write into a picture or read from
-// one. The picture has them painted before anything next uses its pixels, so nobody sees or changes the
-// pixels out of turn.
-class PendingPaints {
- public:
-  virtual void settle() = 0;
-
- protected:
-  ~PendingPaints() = default;
-};
 
 class BitmapData {
  public:
@@ -78,20 +68,23 @@ class BitmapData {
   // Paints a text field's laid-out text, top-left at its local (0, 0), through `matrix`.
   void draw(const text::TextField& source, const geom::Matrix* matrix = nullptr);
 
-  // Kit-internal access for painting and presenting.
-  cairo_surface_t* surface() const {
-    settle();
-    return surface_.get();
-  }
+  // Painting other than by the operations above.
+  class Writer;
+
+  // The pixels as they stand, premultiplied, rows stride() pixels apart; anything pending that involves
+  // the picture is painted first. Writing goes through a Writer.
   const std::uint32_t* pixels() const;
   int stride() const;  // in pixels
+  // Makes the picture the source of `cr`'s next paint, its top-left at user (x, y), as
+  // cairo_set_source_surface does; anything pending is painted first.
+  void setAsSource(cairo_t* cr, double x = 0, double y = 0) const;
+  // Whether `surface` holds this picture's pixels: a painter must not read a picture it paints into.
+  bool backs(const cairo_surface_t* surface) const { return surface == surface_.get(); }
 
   // A stamp that changes with the pixels, so that a painter can tell a picture from what it painted
-  // before: no two pictures, nor two states of one, ever share a stamp. Every painting operation takes a
-  // new one, whether or not a pixel turned out different.
+  // before: no two pictures, nor two states of one, ever share a stamp. Every painting operation, and
+  // every Writer as it closes, takes a new one, whether or not a pixel turned out different.
   std::uint64_t version() const { return version_; }
-  // For painting done through surface() instead of the operations here.
-  void markChanged() { version_ = newVersion(); }
   // Paints kept elsewhere that involve this picture; they are painted before its pixels are next used.
   // Another keeper's paints are painted first.
   void setPending(PendingPaints* paints) const;
@@ -108,12 +101,6 @@ class BitmapData {
     paints->settle();
   }
   static std::uint64_t newVersion();
-  // Before every operation that writes pixels.
-  void changing() {
-    settle();
-    version_ = newVersion();
-  }
-  std::uint32_t* mutablePixels();
 
   int width_;
   int height_;
@@ -121,6 +108,30 @@ class BitmapData {
   SurfacePtr surface_;
   std::uint64_t version_ = 0;
   mutable PendingPaints* pending_ = nullptr;
+};
+
+// Paints into a picture other than through its operations, with cairo or pixel by pixel: the one way to
+// write its pixels. Opening one paints anything pending that involves the picture, so the new pixels go
+// over what its earlier paints made; closing it gives the picture a new version, so that no painter takes
+// the new pixels for ones it painted before. What it hands out is for use while it is open.
+class BitmapData::Writer {
+ public:
+  explicit Writer(BitmapData& picture) : picture_(picture) { picture.settle(); }
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  const BitmapData& picture() const { return picture_; }
+  // For cairo to paint into.
+  cairo_surface_t* surface() const { return picture_.surface_.get(); }
+  // For writing pixels directly, premultiplied, rows stride() pixels apart: cairo is told of them at the
+  // close.
+  std::uint32_t* pixels();
+  int stride() const { return picture_.stride(); }
+
+ private:
+  BitmapData& picture_;
+  bool wroteDirectly_ = false;
 };
 
 // Converts between straight 0xAARRGGBB and cairo's premultiplied storage.

@@ -88,12 +88,12 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, std::int64
   // with SOURCE into our own ARGB32 surface turns every one of them into the one format we keep.
   auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
   if (bitmap->width() != w || bitmap->height() != h) return nullptr;  // no memory for it
-  ContextPtr cr(cairo_create(bitmap->surface()));
+  BitmapData::Writer out(*bitmap);
+  ContextPtr cr(cairo_create(out.surface()));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr.get(), decoded.get(), 0, 0);
   cairo_paint(cr.get());
   if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(bitmap->surface());
   return bitmap;
 }
 

@@ -54,11 +54,6 @@ int toPixel(double v) { return int(std::lround(std::clamp(v, -1e8, 1e8))); }
 
 bool whole(double v, double limit) { return std::isfinite(v) && v == std::floor(v) && std::abs(v) <= limit; }
 
-std::uint32_t* writablePixels(BitmapData& bitmap) {
-  cairo_surface_flush(bitmap.surface());
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(bitmap.surface()));
-}
-
 cairo_matrix_t toCairo(const geom::Matrix& m) {
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -128,7 +123,7 @@ bool invertible(const geom::Matrix& m) {
   return std::isfinite(m.tx) && std::isfinite(m.ty) && cairo_matrix_invert(&cm) == CAIRO_STATUS_SUCCESS;
 }
 
-bool direct(BitmapData& dest, const Request& q) {
+bool direct(BitmapData::Writer& dest, const Request& q) {
   const geom::Matrix& m = q.matrix;
   if (m.b != 0 || m.c != 0 || !whole(m.a, 4096) || !whole(m.d, 4096) || m.a < 1 || m.d < 1) return false;
   if (!whole(m.tx, 1 << 24) || !whole(m.ty, 1 << 24)) return false;
@@ -149,10 +144,9 @@ bool direct(BitmapData& dest, const Request& q) {
 
   const int firstColumn = int((x0 - tx) / sx);
   const int lastColumn = int((x1 - 1 - tx) / sx);
-  cairo_surface_flush(source.surface());
   const std::uint32_t* from = source.pixels();
   const int fromStride = source.stride();
-  std::uint32_t* to = writablePixels(dest);
+  std::uint32_t* to = dest.pixels();
   const int toStride = dest.stride();
   const int width = x1 - x0;
   // One source row, widened to the destination once, however many rows repeat it.
@@ -195,7 +189,6 @@ bool direct(BitmapData& dest, const Request& q) {
     }
     y = rowEnd;
   }
-  cairo_surface_mark_dirty(dest.surface());
   return true;
 }
 
@@ -250,11 +243,11 @@ std::optional<Prepared> prepare(const BitmapData& source, const geom::Matrix& pl
   const int toStride = cairo_image_surface_get_stride(out.picture.get()) / 4;
   std::optional<Recolour> recolour;
   if (tint) recolour.emplace(*tint);
+  const std::uint32_t* pixels = source.pixels();
   // The source pixel of an enlarged one, kept inside the source where huge positions round over.
   const auto from = [](double at, double factor, int size) { return int(std::min(at / factor, size - 1.0)); };
   for (int y = 0; y < h; ++y) {
-    const std::uint32_t* row =
-        source.pixels() + std::ptrdiff_t(from(y0 + y, ky, source.height())) * source.stride();
+    const std::uint32_t* row = pixels + std::ptrdiff_t(from(y0 + y, ky, source.height())) * source.stride();
     for (int x = 0; x < w; ++x) {
       const std::uint32_t pixel = row[from(x0 + x, kx, source.width())];
       to[std::ptrdiff_t(y) * toStride + x] = recolour ? (*recolour)(pixel) : pixel;
@@ -266,13 +259,10 @@ std::optional<Prepared> prepare(const BitmapData& source, const geom::Matrix& pl
 
 }  // namespace
 
-void withCairo(BitmapData& dest, const Request& q) {
+void withCairo(BitmapData::Writer& dest, const Request& q) {
   const Area& area = q.area;
   if (area.empty()) return;
   const BitmapData& source = q.source;
-  cairo_surface_flush(source.surface());
-  cairo_surface_t* picture = source.surface();
-  double pictureX = 0, pictureY = 0;
 
   // The colour transform works on straight channels, which cairo does not offer: it is applied to a copy
   // of the part of the source that the area can sample. Large enlargements are made in that copy too.
@@ -290,16 +280,15 @@ void withCairo(BitmapData& dest, const Request& q) {
     // No memory for the recoloured copy: nothing is painted, as for a picture that could not be made.
     if (!prepared) return;
   }
-  if (prepared) {
-    if (!prepared->picture) return;
-    picture = prepared->picture.get();
-    pictureX = prepared->x;
-    pictureY = prepared->y;
-  }
+  if (prepared && !prepared->picture) return;
   const cairo_matrix_t placement = toCairo(shrunk(q.matrix, kx, ky));
   auto paintInto = [&](cairo_t* cr, cairo_operator_t op) {
     cairo_transform(cr, &placement);
-    cairo_set_source_surface(cr, picture, pictureX, pictureY);
+    if (prepared) {
+      cairo_set_source_surface(cr, prepared->picture.get(), prepared->x, prepared->y);
+    } else {
+      source.setAsSource(cr);
+    }
     cairo_pattern_set_filter(cairo_get_source(cr),
                              q.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, op);
@@ -320,13 +309,12 @@ void withCairo(BitmapData& dest, const Request& q) {
     cairo_surface_flush(layer.get());
     const auto* taken = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(layer.get()));
     const int takenStride = cairo_image_surface_get_stride(layer.get()) / 4;
-    std::uint32_t* to = writablePixels(dest);
+    std::uint32_t* to = dest.pixels();
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         std::uint32_t& d = to[std::ptrdiff_t(area.y0 + y) * dest.stride() + area.x0 + x];
         d = subtract(d, taken[y * takenStride + x]);
       }
-    cairo_surface_mark_dirty(dest.surface());
     return;
   }
 
@@ -339,12 +327,10 @@ void withCairo(BitmapData& dest, const Request& q) {
   paintInto(cr.get(), op);
 }
 
-PixelTarget wholeOf(const BitmapData& picture) {
-  PixelTarget target{picture.surface(), nullptr, picture.stride(), 0, 0, {}};
-  cairo_surface_flush(target.surface);
-  target.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target.surface));
-  if (picture.width() > 0 && picture.height() > 0)
-    target.clip.push_back({0, 0, picture.width(), picture.height()});
+PixelTarget wholeOf(BitmapData::Writer& picture) {
+  PixelTarget target{picture.surface(), picture.pixels(), picture.stride(), 0, 0, {}};
+  const int width = picture.picture().width(), height = picture.picture().height();
+  if (width > 0 && height > 0) target.clip.push_back({0, 0, width, height});
   return target;
 }
 
@@ -422,7 +408,6 @@ std::uint32_t colourPixel(double red, double green, double blue, double alpha) {
 }
 
 void paintPicture(const PixelTarget& target, const BitmapData& picture) {
-  cairo_surface_flush(picture.surface());
   const std::uint32_t* from = picture.pixels();
   const int fromStride = picture.stride();
   for (const Area& clip : target.clip) {

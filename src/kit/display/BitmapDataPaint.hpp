@@ -34,9 +34,9 @@ bool invertible(const geom::Matrix& m);
 
 // Paints the request when it is one the pixel loop serves (an enlargement by whole numbers along the axes,
 // a whole-number translation, normal blending, no smoothing); false otherwise.
-bool direct(BitmapData& dest, const Request& request);
+bool direct(BitmapData::Writer& dest, const Request& request);
 // Paints any request.
-void withCairo(BitmapData& dest, const Request& request);
+void withCairo(BitmapData::Writer& dest, const Request& request);
 
 // The premultiplied pixel cairo paints for a colour of straight channels and opacity, all 0..1.
 std::uint32_t colourPixel(double red, double green, double blue, double alpha);
@@ -51,9 +51,9 @@ struct PixelTarget {
   std::vector<Area> clip;  // device pixels that may change, inside the image, none empty
 };
 std::optional<PixelTarget> pixelTarget(cairo_t* cr);
-// All of `picture`, with user space its own pixels: what pixelTarget finds in a fresh context on it,
-// without making one.
-PixelTarget wholeOf(const BitmapData& picture);
+// All of the picture being written, with user space its own pixels: what pixelTarget finds in a fresh
+// context on it, without making one.
+PixelTarget wholeOf(BitmapData::Writer& picture);
 // Paints `picture` with its top-left at user (0, 0), as cairo_paint of it would.
 void paintPicture(const PixelTarget& target, const BitmapData& picture);
 // Fills the user-space rectangle with a colour of straight channels and opacity 0..1, as cairo_fill of

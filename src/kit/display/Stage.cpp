@@ -29,6 +29,8 @@ namespace {
 // row after row instead of layer after layer, each row while it is still in the cache.
 struct Layer {
   const BitmapData* picture;    // none: the rectangle
+  const std::uint32_t* pixels;  // the picture's
+  int stride;                   // the picture's, in pixels
   std::int64_t x0, y0, x1, y1;  // the device pixels it covers
   std::uint32_t colour;         // the rectangle's premultiplied colour
 };
@@ -38,15 +40,17 @@ constexpr double kFar = 1 << 24;
 bool whole(double v) { return std::isfinite(v) && v == std::floor(v) && std::abs(v) <= kFar; }
 
 // Adds the layers `node` and its children paint, in painting order, with `node`'s (0, 0) at device pixel
-// (dx, dy). False when any of them needs cairo.
+// (dx, dy). False when any of them needs cairo, or is a picture `paintedInto` says the layers go into.
+template <class PaintedInto>
 bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy,
-                   const paint::PixelTarget& target, std::vector<Layer>& out) {
+                   const PaintedInto& paintedInto, std::vector<Layer>& out) {
   if (double(std::abs(dx)) > kFar || double(std::abs(dy)) > kFar) return false;
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapData* data = bitmap->bitmapData.get();
     if (data && data->width() > 0 && data->height() > 0) {
-      if (data->surface() == target.surface) return false;
-      out.push_back({data, dx, dy, dx + data->width(), dy + data->height(), 0});
+      if (paintedInto(*data)) return false;
+      out.push_back(
+          {data, data->pixels(), data->stride(), dx, dy, dx + data->width(), dy + data->height(), 0});
     }
   } else if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
     std::vector<Graphics::FilledRectangle> rectangles;
@@ -59,7 +63,7 @@ bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy,
       if (!whole(left) || !whole(right) || !whole(top) || !whole(bottom)) return false;
       const std::uint32_t colour = paint::colourPixel(r.red, r.green, r.blue, r.alpha);
       if (colour != 0 && left < right && top < bottom)
-        out.push_back({nullptr, std::int64_t(left), std::int64_t(top), std::int64_t(right),
+        out.push_back({nullptr, nullptr, 0, std::int64_t(left), std::int64_t(top), std::int64_t(right),
                        std::int64_t(bottom), colour});
     }
   } else if (typeid(node) != typeid(DisplayObject) && typeid(node) != typeid(Stage)) {
@@ -70,7 +74,7 @@ bool collectLayers(const DisplayObject& node, std::int64_t dx, std::int64_t dy,
     if (child->rotation != 0 || child->scaleX != 1 || child->scaleY != 1 || !whole(child->x) ||
         !whole(child->y))
       return false;
-    if (!collectLayers(*child, dx + std::int64_t(child->x), dy + std::int64_t(child->y), target, out))
+    if (!collectLayers(*child, dx + std::int64_t(child->x), dy + std::int64_t(child->y), paintedInto, out))
       return false;
   }
   return true;
@@ -82,8 +86,7 @@ void paintLayerRow(const Layer& layer, std::uint32_t* row, std::int64_t y, std::
   const std::int64_t from = std::max(x0, layer.x0), to = std::min(x1, layer.x1);
   if (from >= to) return;
   if (layer.picture) {
-    const std::uint32_t* source =
-        layer.picture->pixels() + (y - layer.y0) * layer.picture->stride() + (from - layer.x0);
+    const std::uint32_t* source = layer.pixels + (y - layer.y0) * layer.stride + (from - layer.x0);
     paint::paintRow(row + from, source, int(to - from));
   } else {
     paint::blendColourRow(row + from, layer.colour, int(to - from));
@@ -92,9 +95,6 @@ void paintLayerRow(const Layer& layer, std::uint32_t* row, std::int64_t y, std::
 
 // Paints `layers` over the stage colour into the target's clip, row after row.
 void paintLayers(const paint::PixelTarget& target, const std::vector<Layer>& layers, std::uint32_t color) {
-  for (const Layer& layer : layers)
-    if (layer.picture) cairo_surface_flush(layer.picture->surface());
-
   const std::uint32_t backdrop = paint::colourPixel(((color >> 16) & 255) / 255.0,
                                                     ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 1);
   for (const paint::Area& area : target.clip) {
@@ -106,8 +106,7 @@ void paintLayers(const paint::PixelTarget& target, const std::vector<Layer>& lay
       if (!layers.empty() && layers[0].picture && layers[0].x0 <= area.x0 && layers[0].x1 >= area.x1 &&
           y >= layers[0].y0 && y < layers[0].y1) {
         const Layer& first = layers[0];
-        const std::uint32_t* source =
-            first.picture->pixels() + (y - first.y0) * first.picture->stride() + (area.x0 - first.x0);
+        const std::uint32_t* source = first.pixels + (y - first.y0) * first.stride + (area.x0 - first.x0);
         paint::paintRowOnto(row + area.x0, source, area.x1 - area.x0, backdrop);
         next = 1;
       } else {
@@ -120,8 +119,8 @@ void paintLayers(const paint::PixelTarget& target, const std::vector<Layer>& lay
 }
 
 // Everything a direct composite's pixels follow from: the stage colour, then each layer's picture (by
-// its stamp, which no other picture or state shares), place and colour. collectLayers has looked at each
-// picture's surface, which paints anything pending into it first, so the stamps are final.
+// its stamp, which no other picture or state shares), place and colour. collectLayers has read each
+// picture's pixels, which paints anything pending into it first, so the stamps are final.
 std::vector<std::uint64_t> fingerprintOf(const std::vector<Layer>& layers, std::uint32_t color) {
   std::vector<std::uint64_t> marks{color};
   marks.reserve(1 + layers.size() * 6);
@@ -138,29 +137,32 @@ bool Stage::compositeDirectly(cairo_t* cr) const {
   const auto target = paint::pixelTarget(cr);
   if (!target) return false;
   std::vector<Layer> layers;
-  if (!collectLayers(*this, target->dx, target->dy, *target, layers)) return false;
+  const auto intoTarget = [into = target->surface](const BitmapData& picture) { return picture.backs(into); };
+  if (!collectLayers(*this, target->dx, target->dy, intoTarget, layers)) return false;
   paintLayers(*target, layers, color);
   return true;
 }
 
 void Stage::composite(BitmapData& screen) {
   if (screen.width() == 0 || screen.height() == 0) return;
-  const paint::PixelTarget target = paint::wholeOf(screen);
   std::vector<Layer> layers;
-  if (target.pixels && collectLayers(*this, 0, 0, target, layers)) {
+  const auto intoScreen = [&screen](const BitmapData& picture) { return &picture == &screen; };
+  if (collectLayers(*this, 0, 0, intoScreen, layers)) {
     auto marks = fingerprintOf(layers, color);
     // The same layers onto the screen as it was left: the pixels would come out as they are.
     if (screen.version() == shownVersion_ && marks == shown_) return;
-    paintLayers(target, layers, color);
-    screen.markChanged();
+    {
+      BitmapData::Writer out(screen);
+      paintLayers(paint::wholeOf(out), layers, color);
+    }
     shown_ = std::move(marks);
     shownVersion_ = screen.version();
     return;
   }
   shown_.clear();
-  ContextPtr cr(cairo_create(screen.surface()));
+  BitmapData::Writer out(screen);
+  ContextPtr cr(cairo_create(out.surface()));
   composite(cr.get());
-  screen.markChanged();
 }
 
 void Stage::composite(cairo_t* cr) const {

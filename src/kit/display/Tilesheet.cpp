@@ -73,7 +73,6 @@ SurfacePtr tinted(const BitmapData& bitmap, int x0, int y0, int x1, int y1, doub
   if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   auto* dst = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(out.get()));
   const int dstStride = cairo_image_surface_get_stride(out.get()) / 4;
-  cairo_surface_flush(bitmap.surface());
   const std::uint32_t* src = bitmap.pixels();
   const int srcStride = bitmap.stride();
   auto factor = [](double m) { return std::isnan(m) ? 0.0 : std::max(0.0, m); };
@@ -170,7 +169,7 @@ void TileRun::render(cairo_t* cr) const {
       }
       cairo_set_source_surface(cr, tint.get(), x0 - tile.rect.x, y0 - tile.rect.y);
     } else {
-      cairo_set_source_surface(cr, bitmap->surface(), -tile.rect.x, -tile.rect.y);
+      bitmap->setAsSource(cr, -tile.rect.x, -tile.rect.y);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), filter);
     // Filling the tile's rectangle rather than clipping to it spares a clip mask per tile.

@@ -2,7 +2,6 @@
 #include "kit/backend/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
-#include <cairo.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -290,7 +289,6 @@ class SdlBackend final : public Backend {
 
   void present(const display::BitmapData& frame) override {
     if (frame.width() > 0 && frame.height() > 0) {
-      cairo_surface_flush(frame.surface());
       if (renderer_)
         presentThroughRenderer(frame);
       else
@@ -385,6 +383,8 @@ class SdlBackend final : public Backend {
   void presentToWindowMemory(const display::BitmapData& frame) {
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (!screen) return;
+    // Read first, which paints anything pending into the frame, so that its stamp below is final.
+    const std::uint32_t* pixels = frame.pixels();
     // The window's memory is new after a resize, and its picture is lost when it was covered: then all of
     // it is written and sent again. Stage pixels are window pixels, so the frame sits unscaled at the top
     // left and the rest of a larger window is black.
@@ -395,7 +395,7 @@ class SdlBackend final : public Backend {
       // Not the frame's own layout: every frame is converted and sent whole.
       SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
       SDL_ConvertPixels(std::min(frame.width(), screen->w), std::min(frame.height(), screen->h),
-                        SDL_PIXELFORMAT_ARGB8888, frame.pixels(), frame.stride() * 4, format, screen->pixels,
+                        SDL_PIXELFORMAT_ARGB8888, pixels, frame.stride() * 4, format, screen->pixels,
                         screen->pitch);
       SDL_UpdateWindowSurface(window_.get());
       return;
@@ -408,7 +408,7 @@ class SdlBackend final : public Backend {
     const std::size_t rowBytes = std::size_t(width) * 4;
     int first = height, last = -1;
     for (int y = 0; y < height; ++y) {
-      const std::uint32_t* from = frame.pixels() + std::ptrdiff_t(y) * frame.stride();
+      const std::uint32_t* from = pixels + std::ptrdiff_t(y) * frame.stride();
       auto* to = static_cast<std::uint8_t*>(screen->pixels) + std::ptrdiff_t(y) * screen->pitch;
       if (!whole && std::memcmp(to, from, rowBytes) == 0) continue;
       std::memcpy(to, from, rowBytes);
