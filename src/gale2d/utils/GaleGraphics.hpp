@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gale2d/Color.hpp"
+#include "gale2d/FramePaints.hpp"
 #include "gale2d/utils/Drawable.hpp"
 #include "gale2d/utils/Font.hpp"
-#include "gale2d/utils/FramePaints.hpp"
 #include "gale2d/utils/Image.hpp"
 #include "gale2d/utils/Quad.hpp"
 #include "kit/display/Bitmap.hpp"

@@ -18,7 +18,7 @@
 #include "kit/geom/Rectangle.hpp"
 #include "kit/text/TextField.hpp"
 
-namespace gale2d::utils {
+namespace gale2d {
 
 // A game repaints its whole picture every frame, yet most frames of a dialogue or a duel repeat the last
 // one exactly. The graphics module's paints wait here until the frame ends. A frame that clears the canvas
@@ -83,4 +83,4 @@ class FramePaints final : public kit::display::PendingPaints {
   std::uint64_t lastVersion_ = 0;  // the canvas's stamp once it held them
 };
 
-}  // namespace gale2d::utils
+}  // namespace gale2d

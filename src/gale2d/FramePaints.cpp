@@ -1,9 +1,9 @@
 // Keeping a frame's canvas paints, and painting them only when the canvas does not already hold them.
-#include "gale2d/utils/FramePaints.hpp"
+#include "gale2d/FramePaints.hpp"
 
 #include <utility>
 
-namespace gale2d::utils {
+namespace gale2d {
 
 FramePaints::~FramePaints() { release(); }
 
@@ -148,4 +148,4 @@ void FramePaints::endFrame() {
   same_ = true;
 }
 
-}  // namespace gale2d::utils
+}  // namespace gale2d
