@@ -1,7 +1,6 @@
 // What a frame of each kind of scene costs next to one plain copy of the canvas, what handing a frame to
 // the window costs, and what start-up costs next to decoding the assets alone.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +32,7 @@
 #include "rooms/level/CardSlot.hpp"
 #include "rooms/level/MovingCard.hpp"
 #include "support/Harness.hpp"
+#include "support/PictureFile.hpp"
 #include "utils/Timer.hpp"
 
 namespace {
@@ -123,16 +123,7 @@ std::string& pictureFolder() {
 void writePicture(const std::string& name) {
   if (pictureFolder().empty()) return;
   const auto path = std::filesystem::path(pictureFolder()) / (name + ".png");
-  const kit::display::BitmapData& screen = kit::Lib::screen();
-  kit::display::SurfacePtr copy(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width(), screen.height()));
-  {
-    kit::display::ContextPtr cr(cairo_create(copy.get()));
-    screen.setAsSource(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-  }
-  cairo_surface_write_to_png(copy.get(), path.c_str());
+  testkit::writePng(kit::Lib::screen(), path.string());
 }
 
 // Readies frame number `frame` of a scene. Work that is no part of the frame goes between

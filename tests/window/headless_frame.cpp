@@ -1,16 +1,14 @@
 // Writes the picture the headless back end shows on the opening's first dialogue line, as a PNG, for the
 // real-window test to compare with what the window shows there.
-#include <cairo.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "Main.hpp"
 #include "kit/Lib.hpp"
-#include "kit/display/BitmapData.hpp"
 #include "rooms/RoomManager.hpp"
 #include "support/Harness.hpp"
+#include "support/PictureFile.hpp"
 #include "utils/Timer.hpp"
 
 int main(int argc, char** argv) {
@@ -31,14 +29,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   game.frames(60);
-  const kit::display::BitmapData& screen = kit::Lib::screen();
-  kit::display::SurfacePtr copy(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width(), screen.height()));
-  {
-    kit::display::ContextPtr cr(cairo_create(copy.get()));
-    screen.setAsSource(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-  }
-  return cairo_surface_write_to_png(copy.get(), picture.c_str()) == CAIRO_STATUS_SUCCESS ? 0 : 1;
+  return testkit::writePng(kit::Lib::screen(), picture) ? 0 : 1;
 }
