@@ -54,14 +54,6 @@ for size in 16384x16384 32767x32767; do
     "$((peak / 1024)) MB at most"
 done
 
-"$closer" Korvel || fail "could not send the close request"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 5 seconds after the close request"
-wait "$pid"
-status=$?
+close_game "$closer" "$pid"
 pid=""
-[ "$status" -eq 0 ] || fail "ended with status $status"
 echo "PASS"

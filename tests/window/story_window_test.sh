@@ -75,11 +75,5 @@ line=$(differ "$out/first-line.png" "$out/second-line.png" 656x124+144+356)
 [ "$above" = 0 ] || fail "$above pixels above the dialogue line changed"
 [ "$line" -gt 200 ] || fail "the click changed only $line pixels of the dialogue line"
 
-"$closer" Korvel || fail "could not send the close request"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 5 seconds after the close request"
-wait "$pid" || fail "ended with status $?"
+close_game "$closer" "$pid"
 echo "PASS"

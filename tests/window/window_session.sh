@@ -25,16 +25,6 @@ kill -0 "$pid" 2>/dev/null || fail "the game ended within 3 seconds"
 import -window "$window" "$out/screenshot.png" || fail "no screenshot"
 echo "screenshot: $out/screenshot.png"
 
-"$closer" Korvel || fail "could not send the close request"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "still running 5 seconds after the close request"
-fi
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "ended with status $status"
+close_game "$closer" "$pid"
 grep -q . "$out/stderr.txt" && { echo "stderr:"; cat "$out/stderr.txt"; }
 echo "PASS"
