@@ -420,15 +420,9 @@ std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(con
       pictures_.push_back({bitmap, std::size_t(bitmap->width()) * std::size_t(bitmap->height()) * 4});
       return bitmap;
     }
-    // Refused from its header, or broken: only the header tells which.
-    if (const auto size = BitmapData::pngSize(file)) {
-      const auto [w, h] = *size;
-      const std::uint64_t pixels = std::uint64_t(w) * h;
-      if (w > 0 && h > 0 && w <= std::uint32_t(BitmapData::kMaxSide) &&
-          h <= std::uint32_t(BitmapData::kMaxSide) && pixels <= std::uint64_t(BitmapData::kMaxLoadedPixels) &&
-          pixels * 4 > room)
-        why = "the pictures held would pass their memory ceiling";
-    }
+    // Refused for the room left, or for itself: only the header tells which.
+    if (const auto pixels = BitmapData::loadablePixels(file); pixels && std::size_t(*pixels) * 4 > room)
+      why = "the pictures held would pass their memory ceiling";
     return bitmap;
   });
 }

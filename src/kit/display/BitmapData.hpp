@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "kit/display/BlendMode.hpp"
 #include "kit/display/CairoHandles.hpp"
@@ -41,9 +40,9 @@ class BitmapData {
   // for a picture of more than `maxPixels` (never more than kMaxLoadedPixels), or when there is no
   // memory to hold it.
   static std::shared_ptr<BitmapData> load(const std::string& path, std::int64_t maxPixels = kMaxLoadedPixels);
-  // The width and height that a PNG file's header declares, without decoding it; none for a file that
-  // cannot be read or holds no PNG.
-  static std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const std::string& path);
+  // The pixels of the picture a PNG file's header declares, when `load` would decode one that large;
+  // none for a file that cannot be read, holds no PNG or a picture past kMaxSide or kMaxLoadedPixels.
+  static std::optional<std::int64_t> loadablePixels(const std::string& path);
 
   int width() const { return width_; }
   int height() const { return height_; }

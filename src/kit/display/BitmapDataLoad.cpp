@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "kit/display/BitmapData.hpp"
 
@@ -43,31 +42,26 @@ std::uint32_t be32(const unsigned char* at) {
   return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
 }
 
-// The picture's width and height, when the header is a PNG's.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> sizeIn(const unsigned char (&head)[kHeadBytes]) {
+// The pixels of the picture, when the header is a PNG's of a picture small enough to decode.
+std::optional<std::int64_t> decodablePixels(const unsigned char (&head)[kHeadBytes]) {
   static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return std::nullopt;
-  return std::pair{be32(head + 16), be32(head + 20)};
-}
-
-// Whether the header is a PNG's, of a picture small enough to decode.
-bool acceptable(const unsigned char (&head)[kHeadBytes], std::int64_t maxPixels) {
-  const auto size = sizeIn(head);
-  if (!size) return false;
-  const auto [width, height] = *size;
-  return width > 0 && height > 0 && width <= std::uint32_t(BitmapData::kMaxSide) &&
-         height <= std::uint32_t(BitmapData::kMaxSide) &&
-         std::int64_t(width) * std::int64_t(height) <= std::min(maxPixels, BitmapData::kMaxLoadedPixels);
+  const std::uint32_t width = be32(head + 16), height = be32(head + 20);
+  const std::int64_t pixels = std::int64_t(width) * std::int64_t(height);
+  if (width == 0 || height == 0 || width > std::uint32_t(BitmapData::kMaxSide) ||
+      height > std::uint32_t(BitmapData::kMaxSide) || pixels > BitmapData::kMaxLoadedPixels)
+    return std::nullopt;
+  return pixels;
 }
 
 }  // namespace
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> BitmapData::pngSize(const std::string& path) {
+std::optional<std::int64_t> BitmapData::loadablePixels(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   unsigned char head[kHeadBytes];
   if (!file || std::fread(head, 1, kHeadBytes, file.get()) != kHeadBytes) return std::nullopt;
-  return sizeIn(head);
+  return decodablePixels(head);
 }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, std::int64_t maxPixels) {
@@ -75,8 +69,8 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, std::int64
   if (!file) return nullptr;
   PngSource source{file.get(), {}};
   // The header says how large a picture the file holds; decoding would allocate all of it at once.
-  if (std::fread(source.head, 1, kHeadBytes, file.get()) != kHeadBytes || !acceptable(source.head, maxPixels))
-    return nullptr;
+  if (std::fread(source.head, 1, kHeadBytes, file.get()) != kHeadBytes) return nullptr;
+  if (const auto pixels = decodablePixels(source.head); !pixels || *pixels > maxPixels) return nullptr;
   // cairo reads through libpng and reports a corrupt or truncated file as an error status.
   SurfacePtr decoded(cairo_image_surface_create_from_png_stream(&PngSource::read, &source));
   if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
