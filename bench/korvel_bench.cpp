@@ -236,7 +236,7 @@ BENCHMARK_CAPTURE(frameOf, dialogue, "dialogue", [](rooms::RoomManager& m) {
 BENCHMARK_CAPTURE(
     frameOf, dialogue_painted, "dialogue_painted", [](rooms::RoomManager& m) { changeTo(m, "battle1"); },
     [](rooms::RoomManager&, std::int64_t, benchmark::State*) {
-      const kit::display::BitmapData::Writer touched(*gale2d::Gale::handler->canvas);
+      gale2d::Gale::handler->canvas->write([](kit::display::BitmapData::Writer&) {});
     })
     ->Name("BM_Frame/dialogue_painted");
 BENCHMARK_CAPTURE(frameOf, duel_idle, "duel_idle", [](rooms::RoomManager& m) {

@@ -32,6 +32,7 @@ void FramePaints::shape(const Canvas& canvas, const kit::display::Graphics& laye
     same_ = false;
     auto copy = std::make_shared<kit::display::Sprite>();
     *copy->graphics = layer;
+    p.sheets = copy->graphics->pictures();
     p.shape = std::move(copy);
   }
   add(canvas, std::move(p));
@@ -83,10 +84,14 @@ void FramePaints::add(const Canvas& canvas, Paint paint) {
     last_.clear();
     same_ = false;
   }
-  canvas_->setPending(this);
-  if (paint.source) paint.source->setPending(this);
+  // A picture with a Writer open keeps nothing waiting: the paint is painted now, after those before it,
+  // so that it lands before the writes called after it.
+  bool held = canvas_->setPending(this);
+  if (paint.source) held = paint.source->setPending(this) && held;
+  for (const auto& sheet : paint.sheets) held = sheet->setPending(this) && held;
   frame_.push_back(std::move(paint));
   ++waiting_;
+  if (!held) settle();
 }
 
 void FramePaints::paint(const Paint& p) const {
@@ -108,8 +113,10 @@ void FramePaints::paint(const Paint& p) const {
 
 void FramePaints::release() {
   if (canvas_) canvas_->dropPending(this);
-  for (std::size_t i = frame_.size() - waiting_; i < frame_.size(); ++i)
+  for (std::size_t i = frame_.size() - waiting_; i < frame_.size(); ++i) {
     if (frame_[i].source) frame_[i].source->dropPending(this);
+    for (const auto& sheet : frame_[i].sheets) sheet->dropPending(this);
+  }
 }
 
 void FramePaints::paintWaiting() {

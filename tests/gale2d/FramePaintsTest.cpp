@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "PictureLibrary.hpp"
+#include "gale2d/FramePaints.hpp"
 #include "gale2d/Gale.hpp"
 #include "gale2d/Handler.hpp"
 #include "gale2d/utils/GaleGraphics.hpp"
 #include "kit/display/BitmapData.hpp"
+#include "kit/display/Graphics.hpp"
+#include "kit/display/Sprite.hpp"
+#include "kit/display/Tilesheet.hpp"
 #include "kit/text/Font.hpp"
 #include "support/Harness.hpp"
 
@@ -19,7 +23,7 @@ using gale2d::Gale;
 
 namespace {
 
-constexpr std::uint32_t RED = 0xFFFF0000, BLUE = 0xFF0000FF;
+constexpr std::uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF;
 
 // What one frame draws; each field is something a variation can change.
 struct Scene {
@@ -190,6 +194,109 @@ TEST_F(FramePaints, WhoeverUsesTheCanvasOrAPictureSeesThePaintsMadeInOrder) {
   canvas().fillRect({0, 0, 800, 480}, BLUE);
   h.frames();
   EXPECT_EQ(pixels(), clean);
+}
+
+// One frame's calls, made once through paints held to the end of the frame and once painting each paint at
+// once: the canvas comes out the same, whatever the calls do to the canvas or to a picture a paint reads
+// before the frame ends, and whatever Writer is open as a paint is called.
+TEST(HeldPaints, LeaveThePixelsOfPaintingAtOnce) {
+  using kit::display::BitmapData;
+  using Picture = std::shared_ptr<BitmapData>;
+  struct Frame {
+    Picture canvas = std::make_shared<BitmapData>(8, 8, false, 0xFF000000);
+    Picture picture = std::make_shared<BitmapData>(4, 4, true, GREEN);
+    Picture sheet = std::make_shared<BitmapData>(4, 4, true, RED);
+    kit::display::Graphics tiles;              // the whole sheet as one tile at (0, 0)
+    std::function<void(const Picture&)> draw;  // the picture at (0, 0)
+    std::function<void(const kit::display::Graphics&)> shape;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Frame&)> calls;
+    std::uint32_t origin;  // the canvas's pixel (0, 0) as painting at once leaves it
+  } cases[] = {
+      {"a picture changed after it was drawn",
+       [](Frame& f) {
+         f.draw(f.picture);
+         f.picture->fillRect(f.picture->rect(), BLUE);
+       },
+       GREEN},
+      {"the canvas written between two paints",
+       [](Frame& f) {
+         f.shape(f.tiles);
+         f.canvas->fillRect({0, 0, 2, 2}, BLUE);
+         f.draw(f.picture);
+       },
+       GREEN},
+      {"a tile sheet changed after its tiles were drawn",
+       [](Frame& f) {
+         f.shape(f.tiles);
+         f.sheet->fillRect(f.sheet->rect(), GREEN);
+       },
+       RED},
+      {"a paint into the canvas while a Writer is open on it, then a pixel written",
+       [](Frame& f) {
+         f.canvas->write([&](BitmapData::Writer& out) {
+           f.draw(f.picture);
+           const std::uint64_t before = f.canvas->version();
+           out.pixels()[0] = WHITE;
+           EXPECT_NE(f.canvas->version(), before) << "the version read after the write";
+         });
+       },
+       WHITE},
+      {"a paint from a picture while a Writer is open on it, then a pixel of it written",
+       [](Frame& f) {
+         f.picture->write([&](BitmapData::Writer& out) {
+           f.draw(f.picture);
+           out.pixels()[0] = 0xFF0000FF;
+         });
+       },
+       GREEN},
+      {"tiles from a sheet while a Writer is open on it, then a pixel of it written",
+       [](Frame& f) {
+         f.sheet->write([&](BitmapData::Writer& out) {
+           f.shape(f.tiles);
+           out.pixels()[0] = 0xFF0000FF;
+         });
+       },
+       RED},
+  };
+  const auto frameFor = [] {
+    Frame f;
+    kit::display::Tilesheet sheet(f.sheet);
+    sheet.addTileRect(f.sheet->rect());
+    sheet.drawTiles(f.tiles, {0, 0, 0});
+    return f;
+  };
+  const auto pixelsOf = [](const BitmapData& canvas) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) out.push_back(canvas.getPixel32(x, y));
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame atOnce = frameFor();
+    atOnce.draw = [&](const Picture& source) { atOnce.canvas->draw(*source); };
+    atOnce.shape = [&](const kit::display::Graphics& layer) {
+      kit::display::Sprite sprite;
+      *sprite.graphics = layer;
+      atOnce.canvas->draw(static_cast<const kit::display::DisplayObject&>(sprite));
+    };
+    c.calls(atOnce);
+    ASSERT_EQ(atOnce.canvas->getPixel32(0, 0), c.origin);
+
+    Frame held = frameFor();
+    gale2d::FramePaints paints;
+    held.draw = [&](const Picture& source) {
+      paints.picture(held.canvas, source, {}, {}, std::nullopt, std::nullopt);
+    };
+    held.shape = [&](const kit::display::Graphics& layer) { paints.shape(held.canvas, layer); };
+    c.calls(held);
+    paints.endFrame();
+    EXPECT_EQ(held.canvas->getPixel32(0, 0), c.origin);
+    EXPECT_EQ(pixelsOf(*held.canvas), pixelsOf(*atOnce.canvas));
+  }
 }
 
 TEST_F(FramePaints, TextKeepsTheFaceItsFontNameFoundWhenItWasPrinted) {

@@ -83,14 +83,8 @@ TEST(BitmapDataDraw, DirectLoopAndCairoPaintTheSamePixels) {
     const auto area = paint::areaOf(*direct, c.clip ? &*c.clip : nullptr);
     ASSERT_TRUE(area) << c.name;
     const paint::Request request{*c.from, c.m, c.ct ? c.ct : &unchanged, BlendMode::NORMAL, *area, false};
-    {
-      BitmapData::Writer out(*direct);
-      ASSERT_TRUE(paint::direct(out, request)) << c.name;
-    }
-    {
-      BitmapData::Writer out(*drawn);
-      paint::withCairo(out, request);
-    }
+    direct->write([&](BitmapData::Writer& out) { EXPECT_TRUE(paint::direct(out, request)) << c.name; });
+    drawn->write([&](BitmapData::Writer& out) { paint::withCairo(out, request); });
     int mismatches = 0;
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 100; ++x)
@@ -122,8 +116,9 @@ TEST(BitmapDataDraw, OnlyWholeNumberEnlargementsTakeTheDirectLoop) {
   };
   for (const auto& c : refused) {
     BitmapData dest(20, 20, true, 0);
-    BitmapData::Writer out(dest);
-    EXPECT_FALSE(paint::direct(out, {*source, c.m, c.ct, c.mode, {0, 0, 20, 20}, c.smoothing})) << c.name;
+    dest.write([&](BitmapData::Writer& out) {
+      EXPECT_FALSE(paint::direct(out, {*source, c.m, c.ct, c.mode, {0, 0, 20, 20}, c.smoothing})) << c.name;
+    });
   }
 }
 

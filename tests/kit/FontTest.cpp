@@ -41,14 +41,15 @@ TEST(Font, HandsCairoAFaceThatPaintsGlyphs) {
     ASSERT_NE(font, nullptr);
     ASSERT_NE(font->impl().face, nullptr);
     ASSERT_EQ(cairo_font_face_status(font->impl().face), CAIRO_STATUS_SUCCESS);
-    kit::display::BitmapData::Writer out(target);
-    kit::display::ContextPtr cr(cairo_create(out.surface()));
-    cairo_set_font_face(cr.get(), font->impl().face);
-    cairo_set_font_size(cr.get(), 30);
-    cairo_set_source_rgb(cr.get(), 1, 1, 1);
-    cairo_move_to(cr.get(), 4, 34);
-    cairo_show_text(cr.get(), "\xD0\x9A");  // U+041A, which the game's last scene opens with
-    EXPECT_EQ(cairo_status(cr.get()), CAIRO_STATUS_SUCCESS);
+    target.write([&](kit::display::BitmapData::Writer& out) {
+      kit::display::ContextPtr cr(cairo_create(out.surface()));
+      cairo_set_font_face(cr.get(), font->impl().face);
+      cairo_set_font_size(cr.get(), 30);
+      cairo_set_source_rgb(cr.get(), 1, 1, 1);
+      cairo_move_to(cr.get(), 4, 34);
+      cairo_show_text(cr.get(), "\xD0\x9A");  // U+041A, which the game's last scene opens with
+      EXPECT_EQ(cairo_status(cr.get()), CAIRO_STATUS_SUCCESS);
+    });
   }
   int painted = 0;
   for (int y = 0; y < 40; ++y)

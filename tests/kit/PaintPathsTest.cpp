@@ -130,15 +130,13 @@ TEST(PaintPaths, PicturesPaintAsCairoPaintsThem) {
                                  (smoothing ? ", smoothed" : "");
         Bitmap bitmap(source, kit::display::PixelSnapping::AUTO, smoothing);
         const auto fast = backdrop(50, 45), cairo = backdrop(50, 45);
-        {
-          BitmapData::Writer out(*fast);
+        fast->write([&](BitmapData::Writer& out) {
           kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           bitmap.render(cr.get());
           finish(cr.get());
-        }
-        {
-          BitmapData::Writer out(*cairo);
+        });
+        cairo->write([&](BitmapData::Writer& out) {
           kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           source->setAsSource(cr.get());
@@ -146,7 +144,7 @@ TEST(PaintPaths, PicturesPaintAsCairoPaintsThem) {
                                    smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
           cairo_paint(cr.get());
           finish(cr.get());
-        }
+        });
         expectSamePixels(*fast, *cairo, name);
       }
 }
@@ -167,15 +165,13 @@ TEST(PaintPaths, FilledRectanglesPaintAsCairoFillsThem) {
         for (const auto& s : shapes) sprite.graphics->drawRect(s.x, s.y, s.w, s.h);
         sprite.graphics->endFill();
         const auto fast = backdrop(50, 45), cairo = backdrop(50, 45);
-        {
-          BitmapData::Writer out(*fast);
+        fast->write([&](BitmapData::Writer& out) {
           kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           sprite.render(cr.get());
           finish(cr.get());
-        }
-        {
-          BitmapData::Writer out(*cairo);
+        });
+        cairo->write([&](BitmapData::Writer& out) {
           kit::display::ContextPtr cr(cairo_create(out.surface()));
           setup.apply(cr.get());
           for (const auto& s : shapes) {
@@ -186,7 +182,7 @@ TEST(PaintPaths, FilledRectanglesPaintAsCairoFillsThem) {
             cairo_fill(cr.get());
           }
           finish(cr.get());
-        }
+        });
         expectSamePixels(*fast, *cairo,
                          std::string(setup.name) + ", colour " + std::to_string(colour) + ", alpha " +
                              std::to_string(alpha));
@@ -270,8 +266,7 @@ TEST(PaintPaths, TheCompositeOfAFrameIsCairos) {
     harness.frames(1);
 
     BitmapData expected(800, 480, false, 0);
-    {
-      BitmapData::Writer out(expected);
+    expected.write([&](BitmapData::Writer& out) {
       kit::display::ContextPtr cr(cairo_create(out.surface()));
       cairo_set_source_rgb(cr.get(), 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0);
       cairo_paint(cr.get());
@@ -287,7 +282,7 @@ TEST(PaintPaths, TheCompositeOfAFrameIsCairos) {
         cairo_set_source_rgba(cr.get(), 0, 0, 0, c.cover);
         cairo_fill(cr.get());
       }
-    }
+    });
     expectSamePixels(kit::Lib::screen(), expected, c.name);
   }
 }
@@ -335,11 +330,10 @@ TEST(PaintPaths, TheScreenIsCompositedAgainOnlyWhenSomethingOnItChanged) {
     harness.frames(1);
     EXPECT_NE(kit::Lib::screen().version(), stamp);
     BitmapData expected(800, 480, false, 0);
-    {
-      BitmapData::Writer out(expected);
+    expected.write([&](BitmapData::Writer& out) {
       kit::display::ContextPtr cr(cairo_create(out.surface()));
       stage->composite(cr.get());
-    }
+    });
     expectSamePixels(kit::Lib::screen(), expected, change.name);
   }
 }

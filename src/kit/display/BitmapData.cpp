@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kit/display/PixelRows.hpp"
 
@@ -47,9 +48,11 @@ std::uint64_t BitmapData::newVersion() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void BitmapData::setPending(PendingPaints* paints) const {
+bool BitmapData::setPending(PendingPaints* paints) const {
+  if (writers_ > 0) return false;
   if (pending_ && pending_ != paints) settle();
   pending_ = paints;
+  return true;
 }
 
 const std::uint32_t* BitmapData::pixels() const {
@@ -62,18 +65,34 @@ int BitmapData::stride() const { return cairo_image_surface_get_stride(surface_.
 
 void BitmapData::setAsSource(cairo_t* cr, double x, double y) const {
   settle();
+  if (handedOut_) cairo_surface_mark_dirty(surface_.get());
   cairo_set_source_surface(cr, surface_.get(), x, y);
 }
 
+BitmapData::Writer::Writer(BitmapData& picture) : picture_(picture) {
+  picture.settle();
+  ++picture.writers_;
+}
+
 BitmapData::Writer::~Writer() {
-  if (wroteDirectly_) cairo_surface_mark_dirty(picture_.surface_.get());
+  if (--picture_.writers_ == 0 && picture_.handedOut_) {
+    cairo_surface_mark_dirty(picture_.surface_.get());
+    picture_.handedOut_ = false;
+  }
   picture_.version_ = newVersion();
 }
 
+cairo_surface_t* BitmapData::Writer::surface() const {
+  cairo_surface_t* surface = picture_.surface_.get();
+  if (picture_.handedOut_) cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
 std::uint32_t* BitmapData::Writer::pixels() {
-  cairo_surface_flush(surface());
-  wroteDirectly_ = true;
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface()));
+  cairo_surface_t* surface = picture_.surface_.get();
+  cairo_surface_flush(surface);
+  picture_.handedOut_ = true;
+  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
 }
 
 namespace {
@@ -96,49 +115,59 @@ Span clipTo(const geom::Rectangle& r, int w, int h) {
 }  // namespace
 
 void BitmapData::fillRect(const geom::Rectangle& r, std::uint32_t argb) {
-  Writer out(*this);
-  const Span s = clipTo(r, width_, height_);
-  if (s.empty()) return;
-  if (!transparent_) argb |= 0xFF000000u;
-  std::uint32_t* px = out.pixels();
-  const int st = out.stride();
-  // One row filled, the others copied from it.
-  std::uint32_t* first = px + std::ptrdiff_t(s.y0) * st + s.x0;
-  const int width = s.x1 - s.x0;
-  paint::fillRow(first, width, premultiply(argb));
-  for (int y = s.y0 + 1; y < s.y1; ++y)
-    std::memcpy(px + std::ptrdiff_t(y) * st + s.x0, first, std::size_t(width) * 4);
+  write([&](Writer& out) {
+    const Span s = clipTo(r, width_, height_);
+    if (s.empty()) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    std::uint32_t* px = out.pixels();
+    const int st = out.stride();
+    // One row filled, the others copied from it.
+    std::uint32_t* first = px + std::ptrdiff_t(s.y0) * st + s.x0;
+    const int width = s.x1 - s.x0;
+    paint::fillRow(first, width, premultiply(argb));
+    for (int y = s.y0 + 1; y < s.y1; ++y)
+      std::memcpy(px + std::ptrdiff_t(y) * st + s.x0, first, std::size_t(width) * 4);
+  });
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,
                             const geom::Point& dest) {
-  Writer out(*this);
-  const Span from = clipTo(sourceRect, source.width_, source.height_);
-  if (from.empty()) return;
-  const int dx = int(std::lround(dest.x)) + (from.x0 - int(std::lround(sourceRect.x)));
-  const int dy = int(std::lround(dest.y)) + (from.y0 - int(std::lround(sourceRect.y)));
-  const std::uint32_t* src = source.pixels();
-  std::uint32_t* dst = out.pixels();
-  const int sst = source.stride();
-  const int dst_stride = out.stride();
-  for (int y = from.y0; y < from.y1; ++y) {
-    const int ty = dy + (y - from.y0);
-    if (ty < 0 || ty >= height_) continue;
-    for (int x = from.x0; x < from.x1; ++x) {
-      const int tx = dx + (x - from.x0);
-      if (tx < 0 || tx >= width_) continue;
-      std::uint32_t p = src[y * sst + x];
-      if (!transparent_) p = premultiply(unpremultiply(p) | 0xFF000000u);
-      dst[ty * dst_stride + tx] = p;
+  write([&](Writer& out) {
+    const Span from = clipTo(sourceRect, source.width_, source.height_);
+    if (from.empty()) return;
+    const int dx = int(std::lround(dest.x)) + (from.x0 - int(std::lround(sourceRect.x)));
+    const int dy = int(std::lround(dest.y)) + (from.y0 - int(std::lround(sourceRect.y)));
+    const std::uint32_t* src = source.pixels();
+    const int sst = source.stride();
+    // A picture copied onto itself is read as it was before the call, wherever the two rectangles
+    // overlap.
+    std::vector<std::uint32_t> before;
+    if (&source == this) {
+      before.assign(src, src + std::ptrdiff_t(height_) * sst);
+      src = before.data();
     }
-  }
+    std::uint32_t* dst = out.pixels();
+    const int dst_stride = out.stride();
+    for (int y = from.y0; y < from.y1; ++y) {
+      const int ty = dy + (y - from.y0);
+      if (ty < 0 || ty >= height_) continue;
+      for (int x = from.x0; x < from.x1; ++x) {
+        const int tx = dx + (x - from.x0);
+        if (tx < 0 || tx >= width_) continue;
+        std::uint32_t p = src[y * sst + x];
+        if (!transparent_) p = premultiply(unpremultiply(p) | 0xFF000000u);
+        dst[ty * dst_stride + tx] = p;
+      }
+    }
+  });
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
-  Writer out(*this);
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  if (!transparent_) argb |= 0xFF000000u;
-  out.pixels()[y * out.stride() + x] = premultiply(argb);
+  write([&](Writer& out) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    out.pixels()[y * out.stride() + x] = premultiply(argb);
+  });
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

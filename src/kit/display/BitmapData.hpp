@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kit/display/BlendMode.hpp"
 #include "kit/display/CairoHandles.hpp"
@@ -67,8 +68,12 @@ class BitmapData {
   // Paints a text field's laid-out text, top-left at its local (0, 0), through `matrix`.
   void draw(const text::TextField& source, const geom::Matrix* matrix = nullptr);
 
-  // Painting other than by the operations above.
+  // Painting other than by the operations above: `work` is called with a Writer on the picture, which
+  // lives only for the call. Writes opened inside it on the same picture (its own operations, a paint
+  // that cannot wait) go in where they are called.
   class Writer;
+  template <class Work>
+  void write(Work&& work);
 
   // The pixels as they stand, premultiplied, rows stride() pixels apart; anything pending that involves
   // the picture is painted first. Writing goes through a Writer.
@@ -82,11 +87,13 @@ class BitmapData {
 
   // A stamp that changes with the pixels, so that a painter can tell a picture from what it painted
   // before: no two pictures, nor two states of one, ever share a stamp. Every painting operation, and
-  // every Writer as it closes, takes a new one, whether or not a pixel turned out different.
-  std::uint64_t version() const { return version_; }
+  // every Writer as it closes, takes a new one, whether or not a pixel turned out different. While a
+  // Writer is open the pixels may change at any moment, so each call then answers a new one.
+  std::uint64_t version() const { return writers_ > 0 ? newVersionOf(*this) : version_; }
   // Paints kept elsewhere that involve this picture; they are painted before its pixels are next used.
-  // Another keeper's paints are painted first.
-  void setPending(PendingPaints* paints) const;
+  // Another keeper's paints are painted first. False, and nothing kept, while a Writer is open on the
+  // picture: the keeper paints them now, or they would land after writes called later.
+  bool setPending(PendingPaints* paints) const;
   // `paints` lets go of the picture, if it still holds it.
   void dropPending(const PendingPaints* paints) const {
     if (pending_ == paints) pending_ = nullptr;
@@ -100,38 +107,52 @@ class BitmapData {
     paints->settle();
   }
   static std::uint64_t newVersion();
+  static std::uint64_t newVersionOf(const BitmapData& picture) { return picture.version_ = newVersion(); }
 
   int width_;
   int height_;
   bool transparent_;
   SurfacePtr surface_;
-  std::uint64_t version_ = 0;
+  mutable std::uint64_t version_ = 0;
   mutable PendingPaints* pending_ = nullptr;
+  int writers_ = 0;         // Writers open on the picture
+  bool handedOut_ = false;  // an open Writer gave out the pixels, so cairo must be told they changed
 };
 
 // Paints into a picture other than through its operations, with cairo or pixel by pixel: the one way to
-// write its pixels. Opening one paints anything pending that involves the picture, so the new pixels go
-// over what its earlier paints made; closing it gives the picture a new version, so that no painter takes
-// the new pixels for ones it painted before. What it hands out is for use while it is open.
+// write its pixels. Only `BitmapData::write` makes one, for the length of its call, so none outlives its
+// picture or the call, and none can be kept, copied or moved. Opening one paints anything pending that
+// involves the picture, so the new pixels go over what its earlier paints made; while it is open the
+// picture keeps no paints waiting, so a paint called now lands before the writes called after it; closing
+// it gives the picture a new version, so that no painter takes the new pixels for ones it painted before.
+// Reading the picture while it is open gives its pixels as they stand. What it hands out is for use while
+// it is open.
 class BitmapData::Writer {
  public:
-  explicit Writer(BitmapData& picture) : picture_(picture) { picture.settle(); }
-  ~Writer();
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
   const BitmapData& picture() const { return picture_; }
   // For cairo to paint into.
-  cairo_surface_t* surface() const { return picture_.surface_.get(); }
-  // For writing pixels directly, premultiplied, rows stride() pixels apart: cairo is told of them at the
-  // close.
+  cairo_surface_t* surface() const;
+  // For writing pixels directly, premultiplied, rows stride() pixels apart: cairo is told of them before
+  // it next paints into or from the picture, and at the close.
   std::uint32_t* pixels();
   int stride() const { return picture_.stride(); }
 
  private:
+  friend class BitmapData;
+  explicit Writer(BitmapData& picture);
+  ~Writer();
+
   BitmapData& picture_;
-  bool wroteDirectly_ = false;
 };
+
+template <class Work>
+void BitmapData::write(Work&& work) {
+  Writer out(*this);
+  std::forward<Work>(work)(out);
+}
 
 // Converts between straight 0xAARRGGBB and cairo's premultiplied storage.
 std::uint32_t premultiply(std::uint32_t argb);

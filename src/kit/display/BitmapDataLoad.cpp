@@ -82,13 +82,15 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, std::int64
   // with SOURCE into our own ARGB32 surface turns every one of them into the one format we keep.
   auto bitmap = std::make_shared<BitmapData>(w, h, true, 0);
   if (bitmap->width() != w || bitmap->height() != h) return nullptr;  // no memory for it
-  BitmapData::Writer out(*bitmap);
-  ContextPtr cr(cairo_create(out.surface()));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr.get(), decoded.get(), 0, 0);
-  cairo_paint(cr.get());
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  return bitmap;
+  bool painted = false;
+  bitmap->write([&](BitmapData::Writer& out) {
+    ContextPtr cr(cairo_create(out.surface()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), decoded.get(), 0, 0);
+    cairo_paint(cr.get());
+    painted = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+  });
+  return painted ? bitmap : nullptr;
 }
 
 }  // namespace kit::display

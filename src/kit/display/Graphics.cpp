@@ -34,6 +34,14 @@ bool Graphics::paintsLike(const Graphics& other) const {
   return commands_ == other.commands_ && std::none_of(commands_.begin(), commands_.end(), tiles);
 }
 
+std::vector<std::shared_ptr<const BitmapData>> Graphics::pictures() const {
+  std::vector<std::shared_ptr<const BitmapData>> found;
+  for (const auto& c : commands_)
+    if (const auto* tiles = std::get_if<Tiles>(&c); tiles && tiles->run && tiles->run->bitmap)
+      found.push_back(tiles->run->bitmap);
+  return found;
+}
+
 namespace {
 
 struct Paint {

@@ -10,6 +10,7 @@
 
 namespace kit::display {
 
+class BitmapData;
 class TileRun;
 
 class Graphics {
@@ -31,6 +32,8 @@ class Graphics {
   bool paintsLike(const Graphics& other) const;
   // Replays the commands into `cr` in its current user space.
   void render(cairo_t* cr) const;
+  // The pictures the layer's tiles read from as it is replayed, in order (a picture may come twice).
+  std::vector<std::shared_ptr<const BitmapData>> pictures() const;
 
   // A rectangle filled with a colour of straight channels and opacity, all 0..1.
   struct FilledRectangle {

@@ -151,18 +151,16 @@ void Stage::composite(BitmapData& screen) {
     auto marks = fingerprintOf(layers, color);
     // The same layers onto the screen as it was left: the pixels would come out as they are.
     if (screen.version() == shownVersion_ && marks == shown_) return;
-    {
-      BitmapData::Writer out(screen);
-      paintLayers(paint::wholeOf(out), layers, color);
-    }
+    screen.write([&](BitmapData::Writer& out) { paintLayers(paint::wholeOf(out), layers, color); });
     shown_ = std::move(marks);
     shownVersion_ = screen.version();
     return;
   }
   shown_.clear();
-  BitmapData::Writer out(screen);
-  ContextPtr cr(cairo_create(out.surface()));
-  composite(cr.get());
+  screen.write([this](BitmapData::Writer& out) {
+    ContextPtr cr(cairo_create(out.surface()));
+    composite(cr.get());
+  });
 }
 
 void Stage::composite(cairo_t* cr) const {
