@@ -83,7 +83,7 @@ class FramePaints final : public kit::display::PendingPaints {
   bool paintedEarly_ = false;      // some were painted before the frame ended
   bool same_ = true;               // all of them so far are the last frame's, in order
   std::vector<Paint> last_;        // the last frame's, when the canvas holds exactly them
-  std::uint64_t lastVersion_ = 0;  // the canvas's stamp once it held them
+  std::uint64_t lastVersion_ = 0;  // the canvas's version once it held them
 };
 
 }  // namespace gale2d

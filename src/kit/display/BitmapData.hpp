@@ -85,8 +85,8 @@ class BitmapData {
   // Whether `surface` holds this picture's pixels: a painter must not read a picture it paints into.
   bool backs(const cairo_surface_t* surface) const { return surface == surface_.get(); }
 
-  // A stamp that changes with the pixels, so that a painter can tell a picture from what it painted
-  // before: no two pictures, nor two states of one, ever share a stamp. Every painting operation, and
+  // A version that changes with the pixels, so that a painter can tell a picture from what it painted
+  // before: no two pictures, nor two states of one, ever share a version. Every painting operation, and
   // every Writer as it closes, takes a new one, whether or not a pixel turned out different. While a
   // Writer is open the pixels may change at any moment, so each call then answers a new one.
   std::uint64_t version() const { return writers_ > 0 ? newVersionOf(*this) : version_; }

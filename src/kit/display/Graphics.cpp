@@ -11,6 +11,7 @@
 #include "kit/display/BitmapDataPaint.hpp"
 #include "kit/display/ClipGeometry.hpp"
 #include "kit/display/Tilesheet.hpp"
+#include "kit/geom/ColorTransform.hpp"
 
 namespace kit::display {
 
@@ -51,7 +52,8 @@ struct Paint {
 // Opacities that stray a rounding error outside 0..1 are clamped, never refused.
 Paint paintOf(std::uint32_t rgb, double alpha) {
   const double a = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
-  return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
+  const geom::Rgb c = geom::channelsOf(rgb);
+  return {c.r, c.g, c.b, a};
 }
 
 void setSource(cairo_t* cr, const Paint& p) { cairo_set_source_rgba(cr, p.r, p.g, p.b, p.a); }

@@ -14,6 +14,7 @@
 #include "kit/display/BitmapDataPaint.hpp"
 #include "kit/display/PixelRows.hpp"
 #include "kit/display/Sprite.hpp"
+#include "kit/geom/ColorTransform.hpp"
 
 namespace kit::display {
 
@@ -95,8 +96,8 @@ void paintLayerRow(const Layer& layer, std::uint32_t* row, std::int64_t y, std::
 
 // Paints `layers` over the stage colour into the target's clip, row after row.
 void paintLayers(const paint::PixelTarget& target, const std::vector<Layer>& layers, std::uint32_t color) {
-  const std::uint32_t backdrop = paint::colourPixel(((color >> 16) & 255) / 255.0,
-                                                    ((color >> 8) & 255) / 255.0, (color & 255) / 255.0, 1);
+  const geom::Rgb c = geom::channelsOf(color);
+  const std::uint32_t backdrop = paint::colourPixel(c.r, c.g, c.b, 1);
   for (const paint::Area& area : target.clip) {
     for (int y = area.y0; y < area.y1; ++y) {
       std::uint32_t* row = target.pixels + std::ptrdiff_t(y) * target.stride;
@@ -119,8 +120,8 @@ void paintLayers(const paint::PixelTarget& target, const std::vector<Layer>& lay
 }
 
 // Everything a direct composite's pixels follow from: the stage colour, then each layer's picture (by
-// its stamp, which no other picture or state shares), place and colour. collectLayers has read each
-// picture's pixels, which paints anything pending into it first, so the stamps are final.
+// its version, which no other picture or state shares), place and colour. collectLayers has read each
+// picture's pixels, which paints anything pending into it first, so the versions are final.
 std::vector<std::uint64_t> fingerprintOf(const std::vector<Layer>& layers, std::uint32_t color) {
   std::vector<std::uint64_t> marks{color};
   marks.reserve(1 + layers.size() * 6);
@@ -167,8 +168,8 @@ void Stage::composite(cairo_t* cr) const {
   if (compositeDirectly(cr)) return;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0,
-                       (color & 255) / 255.0);
+  const geom::Rgb c = geom::channelsOf(color);
+  cairo_set_source_rgb(cr, c.r, c.g, c.b);
   cairo_paint(cr);
   cairo_restore(cr);
   render(cr);

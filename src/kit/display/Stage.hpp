@@ -47,7 +47,7 @@ class Stage : public DisplayObject {
   bool compositeDirectly(cairo_t* cr) const;
 
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
-  // What the last composite onto a screen painted from, and the screen's stamp once it had.
+  // What the last composite onto a screen painted from, and the screen's version once it had.
   std::vector<std::uint64_t> shown_;
   std::uint64_t shownVersion_ = 0;
 };

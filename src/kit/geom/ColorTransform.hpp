@@ -1,7 +1,18 @@
 // Per-channel multiply-then-add applied to straight (non-premultiplied) colours when painting.
 #pragma once
 
+#include <cstdint>
+
 namespace kit::geom {
+
+// A colour given as 0xRRGGBB, each channel as a fraction from 0 to 1, as cairo and the pixel loops take it.
+struct Rgb {
+  double r, g, b;
+};
+
+constexpr Rgb channelsOf(std::uint32_t rgb) {
+  return {double((rgb >> 16) & 255) / 255.0, double((rgb >> 8) & 255) / 255.0, double(rgb & 255) / 255.0};
+}
 
 struct ColorTransform {
   double redMultiplier = 1;

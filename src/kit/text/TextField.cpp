@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "kit/display/CairoHandles.hpp"
+#include "kit/geom/ColorTransform.hpp"
 #include "kit/text/Font.hpp"
 
 namespace kit::text {
@@ -345,8 +346,8 @@ void TextField::renderContent(cairo_t* cr) const {
     cairo_rectangle(cr, 0, 0, look_.width, look_.height);
     cairo_clip(cr);
   }
-  const std::uint32_t rgb = look_.textColor;
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
+  const geom::Rgb c = geom::channelsOf(look_.textColor);
+  cairo_set_source_rgb(cr, c.r, c.g, c.b);
   for (const Placed::Piece& piece : placed_->pieces) {
     cairo_set_scaled_font(cr, piece.font);
     cairo_show_glyphs(cr, piece.glyphs.data(), int(piece.glyphs.size()));

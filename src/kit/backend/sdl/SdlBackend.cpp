@@ -92,7 +92,7 @@ class FrameLog {
     file_.reset(std::fopen(path, "a"));
     if (file_) std::setvbuf(file_.get(), nullptr, _IOLBF, 64);
   }
-  void stamp() {
+  void record() {
     if (file_) std::fprintf(file_.get(), "%lld\n", static_cast<long long>(monotonicNanoseconds() / 1000));
   }
 
@@ -294,7 +294,7 @@ class SdlBackend final : public Backend {
       else
         presentToWindowMemory(frame);
     }
-    frameLog_.stamp();
+    frameLog_.record();
   }
 
   // Sleeps to the frame's deadline on the monotonic clock rather than polling the clock towards it, so a
@@ -383,7 +383,7 @@ class SdlBackend final : public Backend {
   void presentToWindowMemory(const display::BitmapData& frame) {
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (!screen) return;
-    // Read first, which paints anything pending into the frame, so that its stamp below is final.
+    // Read first, which paints anything pending into the frame, so that its version below is final.
     const std::uint32_t* pixels = frame.pixels();
     // The window's memory is new after a resize, and its picture is lost when it was covered: then all of
     // it is written and sent again. Stage pixels are window pixels, so the frame sits unscaled at the top
@@ -400,7 +400,7 @@ class SdlBackend final : public Backend {
       SDL_UpdateWindowSurface(window_.get());
       return;
     }
-    // The very pixels sent last time (a picture's stamp changes with its pixels): nothing to look at.
+    // The very pixels sent last time (a picture's version changes with its pixels): nothing to look at.
     if (!whole && frame.version() == sentVersion_) return;
     if (whole) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     const int width = std::min(frame.width(), screen->w);
