@@ -164,9 +164,9 @@ void Audio::forget(const Channel& channel) {
   std::erase_if(playing_, same);
 }
 
-std::shared_ptr<const Pcm> decode(const std::string& path) {
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file) {
   if (!decoder()) throw std::logic_error("kit: no sound decoder installed (kit::backend::useSoundDecoder)");
-  return decoder()(path);
+  return decoder()(file);
 }
 
 void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }

@@ -5,18 +5,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::backend {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 struct WavDeleter {
   void operator()(Uint8* data) const { SDL_FreeWAV(data); }
 };
@@ -46,9 +44,9 @@ void putLe32(Uint8* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = Uint8(value >> (8 * i));
 }
 
-bool readAt(std::FILE* file, std::uint64_t at, void* into, std::size_t count) {
+bool readAt(utils::RegularFile& file, std::uint64_t at, void* into, std::size_t count) {
   if (count == 0) return true;
-  return fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
+  return file.readAt(at, into, count) == long(count);
 }
 
 // Where a file's format and samples lie.
@@ -62,7 +60,7 @@ struct Layout {
 // before or after the samples, with other chunks anywhere. A length past the file's end is cut to what
 // the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE", its RIFF header
 // missing, is read as SDL reads it.
-std::optional<Layout> layoutOf(std::FILE* file, std::uint64_t size) {
+std::optional<Layout> layoutOf(utils::RegularFile& file, std::uint64_t size) {
   Uint8 head[12];
   std::uint64_t at = 0;
   if (size >= 12 && readAt(file, 0, head, 12) && std::memcmp(head, "RIFF", 4) == 0 &&
@@ -125,12 +123,15 @@ std::size_t sliceHeader(std::vector<Uint8>& out, const std::vector<Uint8>& forma
 
 }  // namespace
 
-std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return nullptr;
-  const off_t size = ftello(file.get());
-  if (size <= 0) return nullptr;
-  const std::optional<Layout> layout = layoutOf(file.get(), std::uint64_t(size));
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path) {
+  utils::RegularFile file(path);
+  return decodeSound(file);
+}
+
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file) {
+  const std::uint64_t size = file.size();
+  if (!file.isOpen() || size == 0) return nullptr;
+  const std::optional<Layout> layout = layoutOf(file, size);
   if (!layout) return nullptr;
 
   // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
@@ -148,7 +149,7 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
   if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
 
   auto pcm = std::make_shared<Pcm>();
-  pcm->path = path;
+  pcm->path = file.path();
   auto& samples = pcm->samples;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
   // before the next is read, and the stream holds no more than a slice.
@@ -177,7 +178,7 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
     // The last slice takes the bytes of a part block too.
     if (rest - length < blockAlign) length = rest;
     const std::size_t header = sliceHeader(slice, format, length);
-    if (!readAt(file.get(), layout->dataAt + done, slice.data() + header, length)) return nullptr;
+    if (!readAt(file, layout->dataAt + done, slice.data() + header, length)) return nullptr;
     done += length;
 
     SDL_AudioSpec spec;

@@ -8,8 +8,10 @@
 
 namespace kit::backend {
 
-// Reads and decodes a WAV file; none when it cannot be read or decoded, or when it is longer than
-// kMaxSoundSeconds.
-std::shared_ptr<const Pcm> decodeSound(const std::string& path);
+// Reads and decodes a WAV file already opened, from its start; none when it cannot be read or decoded, or
+// when it is longer than kMaxSoundSeconds.
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file);
+// The same for the file at `path`, opened as a RegularFile.
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path);
 
 }  // namespace kit::backend
