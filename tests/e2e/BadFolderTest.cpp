@@ -277,6 +277,21 @@ const std::vector<Damage>& damages() {
        },
        {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
        {kManifestWarning, kNoDialog}},
+      // Nothing but empty chunks after "RIFF....WAVE": the walk gives up at SDL's limit of 10,000 chunks
+      // instead of stepping through every 8 bytes on the frame loop's thread.
+      {"theme_of_a_million_empty_chunks",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", "RIFF\xff\xff\xff\xffWAVE" + std::string(8'000'000, '\0'));
+       },
+       {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
+       {kManifestWarning, kNoDialog}},
+      {"theme_of_2_gb_of_empty_chunks_sparse_on_disk",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", "RIFF\xff\xff\xff\xffWAVE");
+         fs::resize_file(game / "sound/theme.wav", (2ull << 30) + 12);
+       },
+       {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
+       {kManifestWarning, kNoDialog}},
       {"logo_of_23000_by_23000_pixels",
        [](const fs::path& game) {
          writeAll(game / "img/tamb_logo.png", testkit::blackPngBytes(23000, 23000));

@@ -31,6 +31,13 @@ constexpr std::uint32_t kMaxFormatBytes = 1 << 16;
 constexpr std::uint16_t kMsAdpcm = 2;
 constexpr std::uint16_t kImaAdpcm = 0x11;
 constexpr std::uint16_t kExtensible = 0xFFFE;
+// The most chunks the walk looks at, SDL's own limit for WAVE files: a file of nothing but empty chunks
+// would otherwise cost a step for every 8 bytes, a million for 8 MB and hundreds of millions for a sparse
+// file of a few kilobytes on disk, all on the frame loop's thread.
+constexpr int kMaxChunks = 10000;
+// How much of the file the walk reads at once: neighbouring chunk headers take one system call, and a
+// header followed by gigabytes of samples costs a few kilobytes of reading, not more.
+constexpr std::size_t kHeaderPieceBytes = 1 << 13;
 // About a megabyte of the file and of converted samples a slice: few enough slices that the frames the
 // resampler rounds away where one ends go unheard, small enough that no slice costs much memory.
 constexpr std::uint64_t kSliceBytes = 1 << 20;
@@ -49,6 +56,31 @@ bool readAt(utils::RegularFile& file, std::uint64_t at, void* into, std::size_t 
   return file.readAt(at, into, count) == long(count);
 }
 
+// The chunk headers of a file, read a piece of the file at a time.
+class HeaderReader {
+ public:
+  explicit HeaderReader(utils::RegularFile& file) : file_(file), piece_(kHeaderPieceBytes) {}
+
+  // The 8 bytes at `at`; false where the file holds fewer.
+  bool header(std::uint64_t at, Uint8 (&into)[8]) {
+    if (at < start_ || at + 8 > start_ + filled_) {
+      const long got = file_.readAt(at, piece_.data(), piece_.size());
+      if (got < 0) return false;
+      start_ = at;
+      filled_ = std::size_t(got);
+      if (filled_ < 8) return false;
+    }
+    std::memcpy(into, piece_.data() + (at - start_), 8);
+    return true;
+  }
+
+ private:
+  utils::RegularFile& file_;
+  std::vector<Uint8> piece_;
+  std::uint64_t start_ = 0;
+  std::size_t filled_ = 0;
+};
+
 // Where a file's format and samples lie.
 struct Layout {
   std::vector<Uint8> format;  // the format chunk's body
@@ -57,9 +89,9 @@ struct Layout {
 };
 
 // Walks the chunks, looking at their headers only: the samples are not read here. The format may come
-// before or after the samples, with other chunks anywhere. A length past the file's end is cut to what
-// the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE", its RIFF header
-// missing, is read as SDL reads it.
+// before or after the samples, with other chunks anywhere, up to kMaxChunks of them. A length past the file's
+// end is cut to what the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE",
+// its RIFF header missing, is read as SDL reads it.
 std::optional<Layout> layoutOf(utils::RegularFile& file, std::uint64_t size) {
   Uint8 head[12];
   std::uint64_t at = 0;
@@ -73,8 +105,11 @@ std::optional<Layout> layoutOf(utils::RegularFile& file, std::uint64_t size) {
   }
   Layout found;
   bool format = false, data = false;
+  HeaderReader headers(file);
   Uint8 chunk[8];
-  while (!(format && data) && at + 8 <= size && readAt(file, at, chunk, 8)) {
+  int walked = 0;
+  while (!(format && data) && at + 8 <= size && headers.header(at, chunk)) {
+    if (++walked > kMaxChunks) return std::nullopt;
     const std::uint64_t body = at + 8;
     const auto length = std::uint32_t(std::min<std::uint64_t>(le32(chunk + 4), size - body));
     if (!format && std::memcmp(chunk, "fmt ", 4) == 0) {
