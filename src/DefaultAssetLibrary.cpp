@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/Audio.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/media/Sound.hpp"
 #include "kit/text/Font.hpp"
@@ -298,9 +299,15 @@ Text registeredPath(const std::string& id) {
 
 bool isSound(AssetType t) { return t == AssetType::SOUND || t == AssetType::MUSIC; }
 
-std::shared_ptr<kit::media::Sound> openSound(kit::utils::RegularFile& file, bool streaming) {
+std::shared_ptr<kit::media::Sound> openSound(kit::utils::RegularFile& file, bool streaming,
+                                             std::string& why) {
   auto sound = std::make_shared<kit::media::Sound>(file, streaming);
-  return sound->loaded() ? sound : nullptr;
+  if (sound->loaded()) return sound;
+  // Refused for its length, or for itself: only the header tells which.
+  constexpr int longest = kit::backend::kMaxSoundSeconds;
+  if (const auto ms = kit::backend::soundLengthMs(file); ms && *ms > longest * 1000.0)
+    why = "longer than the " + std::to_string(longest) + " seconds a sound may last";
+  return nullptr;
 }
 
 std::string refusalReason(const kit::utils::RegularFile& file) {
@@ -437,14 +444,15 @@ std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string&
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
   return loadFile<kit::media::Sound>(
-      id, [](kit::utils::RegularFile& file, std::string&) { return openSound(file, true); });
+      id, [](kit::utils::RegularFile& file, std::string& why) { return openSound(file, true, why); });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
   const auto found = type.find(id);
   const bool streaming = found != type.end() && found->second == AssetType::MUSIC;
-  return loadFile<kit::media::Sound>(
-      id, [streaming](kit::utils::RegularFile& file, std::string&) { return openSound(file, streaming); });
+  return loadFile<kit::media::Sound>(id, [streaming](kit::utils::RegularFile& file, std::string& why) {
+    return openSound(file, streaming, why);
+  });
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {

@@ -590,6 +590,8 @@ TEST_F(Registry, AListedFileThatGivesNothingIsNamedOnceWithTheReason) {
   folder.write("img/half.png", picture.substr(0, picture.size() / 2));
   folder.write("img/bad.ttf", "not a font");
   folder.write("bad.wav", "RIFF but nothing after");
+  // A second past the longest sound, 8-bit mono at 1 kHz.
+  folder.write("long.wav", testkit::silentWavBytes({1000, 1, 8}, 301'000));
   fs::create_directories(folder.root() / "img/folder.png");
   fs::create_symlink("/dev/zero", folder.root() / "zero.wav");
   testkit::PipeGuard pipes(
@@ -612,6 +614,8 @@ TEST_F(Registry, AListedFileThatGivesNothingIsNamedOnceWithTheReason) {
       {"img/pipe.ttf", "img/pipe.ttf", AssetType::FONT, failedLoad("img/pipe.ttf", special)},
       {"gone", "gone.wav", AssetType::SOUND, failedLoad("gone.wav", missing)},
       {"bad", "bad.wav", AssetType::SOUND, failedLoad("bad.wav", corrupt)},
+      {"long", "long.wav", AssetType::MUSIC,
+       failedLoad("long.wav", "longer than the 300 seconds a sound may last")},
       {"zero", "zero.wav", AssetType::MUSIC, failedLoad("zero.wav", special)},
       {"pipe", "pipe.wav", AssetType::SOUND, failedLoad("pipe.wav", special)},
       {"notes", "gone.txt", AssetType::TEXT, failedLoad("gone.txt", missing)},

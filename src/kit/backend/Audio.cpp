@@ -29,6 +29,11 @@ SoundDecoder& decoder() {
   return decode;
 }
 
+SoundMeasure& measurer() {
+  static auto& measure = *new SoundMeasure;
+  return measure;
+}
+
 std::uint32_t now() { return std::uint32_t(Lib::getTimer()); }
 
 }  // namespace
@@ -169,7 +174,14 @@ std::shared_ptr<const Pcm> decode(utils::RegularFile& file) {
   return decoder()(file);
 }
 
-void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }
+std::optional<double> soundLengthMs(utils::RegularFile& file) {
+  return measurer() ? measurer()(file) : std::nullopt;
+}
+
+void useSoundDecoder(SoundDecoder decode, SoundMeasure measure) {
+  decoder() = std::move(decode);
+  measurer() = std::move(measure);
+}
 
 Audio& audio() {
   auto& engine = installed();

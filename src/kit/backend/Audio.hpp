@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,14 @@ constexpr int kMaxSoundSeconds = 5 * 60;
 // or is longer than kMaxSoundSeconds. The file, not its name: the name may since be another file or a
 // pipe. The kit has no decoder of its own: the shell installs one (kit_sdl's WAV reader).
 using SoundDecoder = std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file)>;
-void useSoundDecoder(SoundDecoder decoder);
+// What a file's header says its sound lasts, in milliseconds, without decoding it; none when the header
+// cannot be read. Tells a sound refused for its length from a broken one.
+using SoundMeasure = std::function<std::optional<double>(utils::RegularFile& file)>;
+void useSoundDecoder(SoundDecoder decoder, SoundMeasure measure = nullptr);
 // Decodes through the installed decoder; throws std::logic_error when none is installed.
 std::shared_ptr<const Pcm> decode(utils::RegularFile& file);
+// Measures through the installed measure; none when none is installed.
+std::optional<double> soundLengthMs(utils::RegularFile& file);
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the
 // event thread's current turn is over (after the input of a frame, or at the next frame's queued work),

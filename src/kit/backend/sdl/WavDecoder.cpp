@@ -156,6 +156,36 @@ std::size_t sliceHeader(std::vector<Uint8>& out, const std::vector<Uint8>& forma
   return header;
 }
 
+// A file's layout and what its format chunk says of the samples, from the headers alone.
+struct Measured {
+  Layout layout;
+  std::uint32_t rate = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint32_t perBlock = 0;
+  std::uint64_t blocks = 0;
+};
+
+std::optional<Measured> measure(utils::RegularFile& file) {
+  const std::uint64_t size = file.size();
+  if (!file.isOpen() || size == 0) return std::nullopt;
+  std::optional<Layout> layout = layoutOf(file, size);
+  if (!layout) return std::nullopt;
+  Measured found{std::move(*layout)};
+  const std::vector<Uint8>& format = found.layout.format;
+  const std::uint16_t channels = le16(format.data() + 2);
+  found.rate = le32(format.data() + 4);
+  found.blockAlign = le16(format.data() + 12);
+  found.perBlock = framesPerBlock(format);
+  if (channels == 0 || found.blockAlign == 0 || found.perBlock == 0 || found.rate < kMinRate ||
+      found.rate > kMaxRate)
+    return std::nullopt;
+  // A part frame is dropped, a part ADPCM block still decodes to some frames.
+  const std::uint64_t data = found.layout.dataLength;
+  found.blocks =
+      found.perBlock == 1 ? data / found.blockAlign : (data + found.blockAlign - 1) / found.blockAlign;
+  return found;
+}
+
 }  // namespace
 
 std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path) {
@@ -163,24 +193,23 @@ std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path) {
   return decodeSound(file);
 }
 
-std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file) {
-  const std::uint64_t size = file.size();
-  if (!file.isOpen() || size == 0) return nullptr;
-  const std::optional<Layout> layout = layoutOf(file, size);
-  if (!layout) return nullptr;
+std::optional<double> wavLengthMs(utils::RegularFile& file) {
+  const std::optional<Measured> measured = measure(file);
+  if (!measured) return std::nullopt;
+  return double(measured->blocks * measured->perBlock) * 1000.0 / measured->rate;
+}
 
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file) {
+  const std::optional<Measured> measured = measure(file);
+  if (!measured) return nullptr;
   // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
   // goes in, and the file's samples are read only up to the longest sound there may be.
+  const Layout* layout = &measured->layout;
   const std::vector<Uint8>& format = layout->format;
-  const std::uint16_t channels = le16(format.data() + 2);
-  const std::uint32_t rate = le32(format.data() + 4);
-  const std::uint16_t blockAlign = le16(format.data() + 12);
-  const std::uint32_t perBlock = framesPerBlock(format);
-  if (channels == 0 || blockAlign == 0 || perBlock == 0 || rate < kMinRate || rate > kMaxRate) return nullptr;
-  // A part frame is dropped, a part ADPCM block still decodes to some frames.
-  const std::uint64_t blocks = perBlock == 1
-                                   ? layout->dataLength / blockAlign
-                                   : (std::uint64_t(layout->dataLength) + blockAlign - 1) / blockAlign;
+  const std::uint32_t rate = measured->rate;
+  const std::uint16_t blockAlign = measured->blockAlign;
+  const std::uint32_t perBlock = measured->perBlock;
+  const std::uint64_t blocks = measured->blocks;
   if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
 
   auto pcm = std::make_shared<Pcm>();
