@@ -4,12 +4,13 @@
 # of 13,000,000 and 5,000,000 bytes of 8-bit 1 kHz samples as the theme, a manifest whose 2000 records
 # share one 1 MiB path by reference, and a manifest linked to /dev/zero; then two folders whose every file
 # is within its own ceiling but not their sum: a theme whose 44-byte header declares 2 GB of samples,
-# sparse on disk, and every picture of the game made a 4096x4096 one; then the normal folder again with
-# its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any X client may where
-# no window manager runs. Each game runs a few seconds in a virtual X display; a watchdog kills it once it
-# holds 2 GB, and its address space is capped at 8 GB, so the machine stays safe. Prints, per folder, the
-# kernel's peak (/usr/bin/time's maximum resident set
-# size) and how the game ended.
+# sparse on disk, themes of nothing but empty chunks after "RIFF....WAVE" (2 GB of them sparse on disk,
+# and a million in a real 8 MB file), and every picture of the game made a 4096x4096 one; then the normal
+# folder again with its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any
+# X client may where no window manager runs. Each game runs a few seconds in a virtual X display; a
+# watchdog kills it once it holds 2 GB, and its address space is capped at 8 GB, so the machine stays
+# safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set size), the processor
+# time the game took (user and system) and how it ended.
 # Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
 # KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
 set -uo pipefail
@@ -60,6 +61,17 @@ def sparse_wav(count):
         f.truncate(44 + count)
 
 
+def empty_chunks(count, sparse):
+    # "RIFF", a length, "WAVE" and zeros: read as chunk headers, every 8 zero bytes are an empty chunk of
+    # no interest, `count` of them. Sparse, the zeros are a hole the file system reads back.
+    with open(out, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", min(4 + 8 * count, 0xFFFFFFFF)) + b"WAVE")
+        if sparse:
+            f.truncate(12 + 8 * count)
+        else:
+            f.write(bytes(8 * count))
+
+
 def chunk(tag, data):
     return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
@@ -105,6 +117,8 @@ if kind == "wav":
     wav(int(sys.argv[3]))
 elif kind == "sparse_wav":
     sparse_wav(int(sys.argv[3]))
+elif kind == "empty_chunks":
+    empty_chunks(int(sys.argv[3]), sys.argv[4] == "sparse")
 elif kind == "png":
     png(int(sys.argv[3]))
 else:
@@ -126,6 +140,10 @@ zero=$(copy manifest_dev_zero)
 rm "$zero/manifest" && ln -s /dev/zero "$zero/manifest"
 sparse=$(copy wav_sparse_2GB)
 rm "$sparse/sound/theme.wav" && python_bombs sparse_wav "$sparse/sound/theme.wav" 2000000000
+chunks_sparse=$(copy wav_chunks_sparse_2GB)
+rm "$chunks_sparse/sound/theme.wav" && python_bombs empty_chunks "$chunks_sparse/sound/theme.wav" $((1 << 28)) sparse
+chunks_real=$(copy wav_chunks_1000000)
+rm "$chunks_real/sound/theme.wav" && python_bombs empty_chunks "$chunks_real/sound/theme.wav" 1000000 real
 pictures=$(copy pictures_4096x4096)
 python_bombs png "$work/4096.png" 4096
 find "$pictures" -name '*.png' -exec cp "$work/4096.png" {} \;
@@ -181,8 +199,9 @@ measure() {
     sleep 0.02
   done
   wait "$timer" 2>/dev/null
-  local peak status signal
+  local peak cpu status signal
   peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$folder.time")
+  cpu=$(awk -F': ' '/User time|System time/ {t += $2} END {printf "%.1f", t}' "$folder.time")
   status=$(awk -F': ' '/Exit status/ {print $2}' "$folder.time")
   signal=$(grep -o 'terminated by signal [0-9]*' "$folder.time" | grep -o '[0-9]*$')
   if [ -z "$ended" ]; then
@@ -193,7 +212,7 @@ measure() {
     fi
     ended="$ended within $seconds s"
   fi
-  printf '%-22s %11s  %6d MB  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "$ended"
+  printf '%-22s %11s  %6d MB  %6s s  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "${cpu:-?}" "$ended"
   # The game's last words when it did not play on, for the reader to see why.
   case $ended in
     still*) ;;
@@ -201,11 +220,11 @@ measure() {
   esac
 }
 
-printf '%-22s %11s  %9s  %s\n' folder "bomb size" "peak RSS" "how it ended"
+printf '%-22s %11s  %9s  %8s  %s\n' folder "bomb size" "peak RSS" "cpu" "how it ended"
 for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
   measure "$folder"
 done
-for folder in "$sparse" "$pictures"; do
+for folder in "$sparse" "$chunks_sparse" "$chunks_real" "$pictures"; do
   measure "$folder"
 done
 

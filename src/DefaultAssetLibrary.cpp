@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/Audio.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/media/Sound.hpp"
-#include "kit/net/URLRequest.hpp"
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
 #include "kit/utils/RegularFile.hpp"
@@ -299,9 +299,15 @@ Text registeredPath(const std::string& id) {
 
 bool isSound(AssetType t) { return t == AssetType::SOUND || t == AssetType::MUSIC; }
 
-std::shared_ptr<kit::media::Sound> openSound(const std::string& file, bool streaming) {
-  auto sound = std::make_shared<kit::media::Sound>(kit::net::URLRequest(file), nullptr, streaming);
-  return sound->loaded() ? sound : nullptr;
+std::shared_ptr<kit::media::Sound> openSound(kit::utils::RegularFile& file, bool streaming,
+                                             std::string& why) {
+  auto sound = std::make_shared<kit::media::Sound>(file, streaming);
+  if (sound->loaded()) return sound;
+  // Refused for its length, or for itself: only the header tells which.
+  constexpr int longest = kit::backend::kMaxSoundSeconds;
+  if (const auto ms = kit::backend::soundLengthMs(file); ms && *ms > longest * 1000.0)
+    why = "longer than the " + std::to_string(longest) + " seconds a sound may last";
+  return nullptr;
 }
 
 std::string refusalReason(const kit::utils::RegularFile& file) {
@@ -388,18 +394,16 @@ template <typename T, typename Load>
 std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load load) {
   const Text file = registeredPath(id);
   if (!file) return nullptr;
-  {
-    // The loaders open files by name and would wait on a pipe, or cut a name at a NUL byte: only a
-    // regular file, under its whole name, reaches them.
-    const kit::utils::RegularFile check(*file);
-    if (!check.isOpen()) {
-      reportOnce(*file, refusalReason(check));
-      return nullptr;
-    }
+  // Only a regular file, under its whole name, is opened, and the loader reads that very file: opened
+  // by name again, it could by then be a pipe whose open waits for a writer, or another file.
+  kit::utils::RegularFile opened(*file);
+  if (!opened.isOpen()) {
+    reportOnce(*file, refusalReason(opened));
+    return nullptr;
   }
   // The loaders give no reason: a broken file, one cut short and one past a decoder's limits all give none.
   std::string why = "corrupt, truncated or too large";
-  std::shared_ptr<T> made = load(*file, why);
+  std::shared_ptr<T> made = load(opened, why);
   if (!made) reportOnce(*file, why);
   return made;
 }
@@ -413,7 +417,7 @@ std::size_t DefaultAssetLibrary::heldPictureBytes() {
 
 std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
   using kit::display::BitmapData;
-  return loadFile<BitmapData>(id, [this](const std::string& file, std::string& why) {
+  return loadFile<BitmapData>(id, [this](kit::utils::RegularFile& file, std::string& why) {
     const std::size_t room = kMaxPictureBytes - std::min(kMaxPictureBytes, heldPictureBytes());
     auto bitmap = BitmapData::load(file, std::int64_t(room / 4));
     if (bitmap) {
@@ -429,24 +433,26 @@ std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(con
 
 std::shared_ptr<kit::utils::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
   return loadFile<kit::utils::ByteArray>(
-      id, [](const std::string& file, std::string&) { return kit::utils::ByteArray::readFile(file); });
+      id, [](kit::utils::RegularFile& file, std::string&) { return kit::utils::ByteArray::readFile(file); });
 }
 
 std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string& id) {
-  return loadFile<kit::text::Font>(
-      id, [](const std::string& file, std::string&) { return kit::text::Font::fromFile(file); });
+  return loadFile<kit::text::Font>(id, [](kit::utils::RegularFile& file, std::string&) {
+    return kit::text::Font::fromFile(std::move(file));
+  });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
   return loadFile<kit::media::Sound>(
-      id, [](const std::string& file, std::string&) { return openSound(file, true); });
+      id, [](kit::utils::RegularFile& file, std::string& why) { return openSound(file, true, why); });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
   const auto found = type.find(id);
   const bool streaming = found != type.end() && found->second == AssetType::MUSIC;
-  return loadFile<kit::media::Sound>(
-      id, [streaming](const std::string& file, std::string&) { return openSound(file, streaming); });
+  return loadFile<kit::media::Sound>(id, [streaming](kit::utils::RegularFile& file, std::string& why) {
+    return openSound(file, streaming, why);
+  });
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {

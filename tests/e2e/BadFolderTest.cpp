@@ -40,6 +40,7 @@ const std::string kMissing = "no such file";
 const std::string kSpecial = "not a regular file";
 const std::string kCorrupt = "corrupt, truncated or too large";
 const std::string kNul = "its path holds a NUL byte";
+const std::string kTooLong = "longer than the 300 seconds a sound may last";
 
 std::string readAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -269,11 +270,26 @@ const std::vector<Damage>& damages() {
        [](const fs::path& game) {
          writeAll(game / "sound/theme.wav", testkit::silentWavBytes({1000, 1, 8}, 13'000'000));
        },
-       {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
+       {kNoTheme, fileFailed("sound/theme.wav", kTooLong)},
        {kManifestWarning, kNoDialog}},
       {"theme_of_5_mb_at_1_khz",
        [](const fs::path& game) {
          writeAll(game / "sound/theme.wav", testkit::silentWavBytes({1000, 1, 8}, 5'000'000));
+       },
+       {kNoTheme, fileFailed("sound/theme.wav", kTooLong)},
+       {kManifestWarning, kNoDialog}},
+      // Nothing but empty chunks after "RIFF....WAVE": the walk gives up at SDL's limit of 10,000 chunks
+      // instead of stepping through every 8 bytes on the frame loop's thread.
+      {"theme_of_a_million_empty_chunks",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", "RIFF\xff\xff\xff\xffWAVE" + std::string(8'000'000, '\0'));
+       },
+       {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
+       {kManifestWarning, kNoDialog}},
+      {"theme_of_2_gb_of_empty_chunks_sparse_on_disk",
+       [](const fs::path& game) {
+         writeAll(game / "sound/theme.wav", "RIFF\xff\xff\xff\xffWAVE");
+         fs::resize_file(game / "sound/theme.wav", (2ull << 30) + 12);
        },
        {kNoTheme, fileFailed("sound/theme.wav", kCorrupt)},
        {kManifestWarning, kNoDialog}},

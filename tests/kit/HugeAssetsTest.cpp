@@ -33,7 +33,7 @@
 
 namespace {
 
-using kit::backend::decodeSound;
+using kit::backend::decodeSoundAt;
 using kit::backend::kMaxSoundSeconds;
 using kit::backend::Pcm;
 using kit::display::BitmapData;
@@ -62,7 +62,7 @@ TEST(HugeAssets, SoundsLongerThanTheCeilingAreRefusedBeforeTheyAreConverted) {
   testkit::TempFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto pcm = decodeSound(folder.write("long.wav", testkit::silentWavBytes(c.shape, c.bytes)));
+    const auto pcm = decodeSoundAt(folder.write("long.wav", testkit::silentWavBytes(c.shape, c.bytes)));
     ASSERT_EQ(pcm != nullptr, c.loads);
     if (!pcm) continue;
     EXPECT_DOUBLE_EQ(pcm->lengthMs, kMaxSoundSeconds * 1000.0);
@@ -130,11 +130,61 @@ TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::uint64_t before = bytesRead();
-    const auto pcm = decodeSound(c.path);
+    const auto pcm = decodeSoundAt(c.path);
     EXPECT_LE(bytesRead() - before, c.mayRead);
     ASSERT_EQ(pcm != nullptr, c.loads);
     if (pcm) {
       EXPECT_DOUBLE_EQ(pcm->lengthMs, kMaxSoundSeconds * 1000.0);
+    }
+  }
+}
+
+// Read calls this process has made so far, as the system counts them.
+std::uint64_t readCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:") return value;
+  return 0;
+}
+
+// "RIFF", a length and "WAVE", then zeros, which read as empty chunks of no interest. Walked to the end,
+// a million of them took 1.4 s, and the 268 million of a sparse 2 GB file (4 KB on disk) 622 s, with a
+// system call for each; the walk stops at the 10,000th chunk, SDL's own limit, and reads the headers a
+// piece of the file at a time.
+TEST(HugeAssets, AChunkWalkStopsAtTenThousandChunksAndReadsTheirHeadersInPieces) {
+  constexpr std::uint64_t GB = 1ull << 30;
+  const std::string riffWave = withLe32("RIFF....WAVE", 4, 0xFFFFFFFF);
+  // `count` empty chunks, then the chunks of a short tone.
+  const std::string tone = testkit::wavBytes({.frames = 441});
+  auto afterEmpties = [&tone](std::size_t count) {
+    return testkit::riffWave(std::string(8 * count, '\0') + testkit::wavFmtChunk(tone) +
+                             testkit::wavDataChunk(tone));
+  };
+  testkit::TempFolder folder;
+  const struct {
+    const char* what;
+    std::string path;
+    bool loads;
+  } cases[] = {
+      {"a million empty chunks, 8 MB", folder.write("million.wav", riffWave + std::string(8'000'000, '\0')),
+       false},
+      {"2 GB of empty chunks, sparse", sparseWav(folder, "sparse.wav", riffWave, 2 * GB + 12), false},
+      {"the format and samples as chunks 9,999 and 10,000", folder.write("last.wav", afterEmpties(9998)),
+       true},
+      {"the samples one chunk past the limit", folder.write("past.wav", afterEmpties(9999)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t calls = readCalls(), bytes = bytesRead();
+    const auto pcm = decodeSoundAt(c.path);
+    // 10,000 headers are 80 KB: two pieces, and the tone's samples.
+    ASSERT_LE(readCalls() - calls, 32u);
+    ASSERT_LE(bytesRead() - bytes, 256u << 10);
+    EXPECT_EQ(pcm != nullptr, c.loads);
+    if (pcm) {
+      EXPECT_DOUBLE_EQ(pcm->lengthMs, 10.0);
     }
   }
 }

@@ -101,11 +101,11 @@ TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
         {"a chunk between fmt and data, one after", testkit::riffWave(fmt + note + data + junk)},
     };
     testkit::TempFolder folder;
-    const auto expected = kit::backend::decodeSound(folder.write("plain.wav", plain));
+    const auto expected = kit::backend::decodeSoundAt(folder.write("plain.wav", plain));
     ASSERT_NE(expected, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
-      const auto pcm = kit::backend::decodeSound(folder.write("layout.wav", c.bytes));
+      const auto pcm = kit::backend::decodeSoundAt(folder.write("layout.wav", c.bytes));
       ASSERT_NE(pcm, nullptr);
       EXPECT_DOUBLE_EQ(pcm->lengthMs, expected->lengthMs);
       EXPECT_EQ(pcm->samples, expected->samples);

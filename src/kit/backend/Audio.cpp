@@ -29,6 +29,11 @@ SoundDecoder& decoder() {
   return decode;
 }
 
+SoundMeasure& measurer() {
+  static auto& measure = *new SoundMeasure;
+  return measure;
+}
+
 std::uint32_t now() { return std::uint32_t(Lib::getTimer()); }
 
 }  // namespace
@@ -164,12 +169,19 @@ void Audio::forget(const Channel& channel) {
   std::erase_if(playing_, same);
 }
 
-std::shared_ptr<const Pcm> decode(const std::string& path) {
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file) {
   if (!decoder()) throw std::logic_error("kit: no sound decoder installed (kit::backend::useSoundDecoder)");
-  return decoder()(path);
+  return decoder()(file);
 }
 
-void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }
+std::optional<double> soundLengthMs(utils::RegularFile& file) {
+  return measurer() ? measurer()(file) : std::nullopt;
+}
+
+void useSoundDecoder(SoundDecoder decode, SoundMeasure measure) {
+  decoder() = std::move(decode);
+  measurer() = std::move(measure);
+}
 
 Audio& audio() {
   auto& engine = installed();

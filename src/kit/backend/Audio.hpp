@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/media/SoundChannel.hpp"
 #include "kit/media/SoundTransform.hpp"
+
+namespace kit::utils {
+class RegularFile;
+}
 
 namespace kit::backend {
 
@@ -27,12 +32,18 @@ struct Pcm {
 // file can claim (a byte a frame at 1 kHz grows 176-fold in the mixing format).
 constexpr int kMaxSoundSeconds = 5 * 60;
 
-// Reads a sound file into samples; none when it cannot be read or decoded, or when it is longer than
-// kMaxSoundSeconds. The kit has no decoder of its own: the shell installs one (kit_sdl's WAV reader).
-using SoundDecoder = std::function<std::shared_ptr<const Pcm>(const std::string& path)>;
-void useSoundDecoder(SoundDecoder decoder);
+// Reads a sound file already opened into samples; none when it is not open, cannot be read or decoded,
+// or is longer than kMaxSoundSeconds. The file, not its name: the name may since be another file or a
+// pipe. The kit has no decoder of its own: the shell installs one (kit_sdl's WAV reader).
+using SoundDecoder = std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file)>;
+// What a file's header says its sound lasts, in milliseconds, without decoding it; none when the header
+// cannot be read. Tells a sound refused for its length from a broken one.
+using SoundMeasure = std::function<std::optional<double>(utils::RegularFile& file)>;
+void useSoundDecoder(SoundDecoder decoder, SoundMeasure measure = nullptr);
 // Decodes through the installed decoder; throws std::logic_error when none is installed.
-std::shared_ptr<const Pcm> decode(const std::string& path);
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file);
+// Measures through the installed measure; none when none is installed.
+std::optional<double> soundLengthMs(utils::RegularFile& file);
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the
 // event thread's current turn is over (after the input of a frame, or at the next frame's queued work),

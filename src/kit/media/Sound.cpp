@@ -2,6 +2,7 @@
 #include "kit/media/Sound.hpp"
 
 #include "kit/backend/Audio.hpp"
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::media {
 
@@ -13,8 +14,14 @@ struct Sound::Impl {
 Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool streaming)
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
+  utils::RegularFile file(request.url);
   // Music is decoded whole as well: playbacks of one sound overlap, each on its own mixer channel.
-  impl_->pcm = backend::decode(request.url);
+  impl_->pcm = backend::decode(file);
+}
+
+Sound::Sound(utils::RegularFile& file, bool streaming) : impl_(std::make_unique<Impl>()) {
+  impl_->streaming = streaming;
+  impl_->pcm = backend::decode(file);
 }
 
 Sound::~Sound() = default;

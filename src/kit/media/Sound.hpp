@@ -9,6 +9,10 @@
 #include "kit/media/SoundTransform.hpp"
 #include "kit/net/URLRequest.hpp"
 
+namespace kit::utils {
+class RegularFile;
+}
+
 namespace kit::media {
 
 class SoundLoaderContext;
@@ -17,6 +21,8 @@ class Sound : public events::EventDispatcher {
  public:
   // Reads the file at once; `loaded()` tells whether it could be read and decoded.
   Sound(const net::URLRequest& request, const SoundLoaderContext* context = nullptr, bool streaming = false);
+  // The same from a file already opened.
+  explicit Sound(utils::RegularFile& file, bool streaming = false);
   ~Sound() override;
 
   bool loaded() const;

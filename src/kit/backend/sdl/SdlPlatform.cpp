@@ -12,7 +12,7 @@ namespace kit::backend {
 void useSdl() {
   Lib::useBackend(makeSdlBackend());
   useAudioMaker(makeSdlAudio);
-  useSoundDecoder(decodeSound);
+  useSoundDecoder(decodeSound, wavLengthMs);
 }
 
 }  // namespace kit::backend

@@ -5,18 +5,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::backend {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 struct WavDeleter {
   void operator()(Uint8* data) const { SDL_FreeWAV(data); }
 };
@@ -33,6 +31,13 @@ constexpr std::uint32_t kMaxFormatBytes = 1 << 16;
 constexpr std::uint16_t kMsAdpcm = 2;
 constexpr std::uint16_t kImaAdpcm = 0x11;
 constexpr std::uint16_t kExtensible = 0xFFFE;
+// The most chunks the walk looks at, SDL's own limit for WAVE files: a file of nothing but empty chunks
+// would otherwise cost a step for every 8 bytes, a million for 8 MB and hundreds of millions for a sparse
+// file of a few kilobytes on disk, all on the frame loop's thread.
+constexpr int kMaxChunks = 10000;
+// How much of the file the walk reads at once: neighbouring chunk headers take one system call, and a
+// header followed by gigabytes of samples costs a few kilobytes of reading, not more.
+constexpr std::size_t kHeaderPieceBytes = 1 << 13;
 // About a megabyte of the file and of converted samples a slice: few enough slices that the frames the
 // resampler rounds away where one ends go unheard, small enough that no slice costs much memory.
 constexpr std::uint64_t kSliceBytes = 1 << 20;
@@ -46,10 +51,35 @@ void putLe32(Uint8* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = Uint8(value >> (8 * i));
 }
 
-bool readAt(std::FILE* file, std::uint64_t at, void* into, std::size_t count) {
+bool readAt(utils::RegularFile& file, std::uint64_t at, void* into, std::size_t count) {
   if (count == 0) return true;
-  return fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
+  return file.readAt(at, into, count) == long(count);
 }
+
+// The chunk headers of a file, read a piece of the file at a time.
+class HeaderReader {
+ public:
+  explicit HeaderReader(utils::RegularFile& file) : file_(file), piece_(kHeaderPieceBytes) {}
+
+  // The 8 bytes at `at`; false where the file holds fewer.
+  bool header(std::uint64_t at, Uint8 (&into)[8]) {
+    if (at < start_ || at + 8 > start_ + filled_) {
+      const long got = file_.readAt(at, piece_.data(), piece_.size());
+      if (got < 0) return false;
+      start_ = at;
+      filled_ = std::size_t(got);
+      if (filled_ < 8) return false;
+    }
+    std::memcpy(into, piece_.data() + (at - start_), 8);
+    return true;
+  }
+
+ private:
+  utils::RegularFile& file_;
+  std::vector<Uint8> piece_;
+  std::uint64_t start_ = 0;
+  std::size_t filled_ = 0;
+};
 
 // Where a file's format and samples lie.
 struct Layout {
@@ -59,10 +89,10 @@ struct Layout {
 };
 
 // Walks the chunks, looking at their headers only: the samples are not read here. The format may come
-// before or after the samples, with other chunks anywhere. A length past the file's end is cut to what
-// the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE", its RIFF header
-// missing, is read as SDL reads it.
-std::optional<Layout> layoutOf(std::FILE* file, std::uint64_t size) {
+// before or after the samples, with other chunks anywhere, up to kMaxChunks of them. A length past the file's
+// end is cut to what the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE",
+// its RIFF header missing, is read as SDL reads it.
+std::optional<Layout> layoutOf(utils::RegularFile& file, std::uint64_t size) {
   Uint8 head[12];
   std::uint64_t at = 0;
   if (size >= 12 && readAt(file, 0, head, 12) && std::memcmp(head, "RIFF", 4) == 0 &&
@@ -75,8 +105,11 @@ std::optional<Layout> layoutOf(std::FILE* file, std::uint64_t size) {
   }
   Layout found;
   bool format = false, data = false;
+  HeaderReader headers(file);
   Uint8 chunk[8];
-  while (!(format && data) && at + 8 <= size && readAt(file, at, chunk, 8)) {
+  int walked = 0;
+  while (!(format && data) && at + 8 <= size && headers.header(at, chunk)) {
+    if (++walked > kMaxChunks) return std::nullopt;
     const std::uint64_t body = at + 8;
     const auto length = std::uint32_t(std::min<std::uint64_t>(le32(chunk + 4), size - body));
     if (!format && std::memcmp(chunk, "fmt ", 4) == 0) {
@@ -123,32 +156,64 @@ std::size_t sliceHeader(std::vector<Uint8>& out, const std::vector<Uint8>& forma
   return header;
 }
 
+// A file's layout and what its format chunk says of the samples, from the headers alone.
+struct Measured {
+  Layout layout;
+  std::uint32_t rate = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint32_t perBlock = 0;
+  std::uint64_t blocks = 0;
+};
+
+std::optional<Measured> measure(utils::RegularFile& file) {
+  const std::uint64_t size = file.size();
+  if (!file.isOpen() || size == 0) return std::nullopt;
+  std::optional<Layout> layout = layoutOf(file, size);
+  if (!layout) return std::nullopt;
+  Measured found{std::move(*layout)};
+  const std::vector<Uint8>& format = found.layout.format;
+  const std::uint16_t channels = le16(format.data() + 2);
+  found.rate = le32(format.data() + 4);
+  found.blockAlign = le16(format.data() + 12);
+  found.perBlock = framesPerBlock(format);
+  if (channels == 0 || found.blockAlign == 0 || found.perBlock == 0 || found.rate < kMinRate ||
+      found.rate > kMaxRate)
+    return std::nullopt;
+  // A part frame is dropped, a part ADPCM block still decodes to some frames.
+  const std::uint64_t data = found.layout.dataLength;
+  found.blocks =
+      found.perBlock == 1 ? data / found.blockAlign : (data + found.blockAlign - 1) / found.blockAlign;
+  return found;
+}
+
 }  // namespace
 
-std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return nullptr;
-  const off_t size = ftello(file.get());
-  if (size <= 0) return nullptr;
-  const std::optional<Layout> layout = layoutOf(file.get(), std::uint64_t(size));
-  if (!layout) return nullptr;
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path) {
+  utils::RegularFile file(path);
+  return decodeSound(file);
+}
 
+std::optional<double> wavLengthMs(utils::RegularFile& file) {
+  const std::optional<Measured> measured = measure(file);
+  if (!measured) return std::nullopt;
+  return double(measured->blocks * measured->perBlock) * 1000.0 / measured->rate;
+}
+
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file) {
+  const std::optional<Measured> measured = measure(file);
+  if (!measured) return nullptr;
   // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
   // goes in, and the file's samples are read only up to the longest sound there may be.
+  const Layout* layout = &measured->layout;
   const std::vector<Uint8>& format = layout->format;
-  const std::uint16_t channels = le16(format.data() + 2);
-  const std::uint32_t rate = le32(format.data() + 4);
-  const std::uint16_t blockAlign = le16(format.data() + 12);
-  const std::uint32_t perBlock = framesPerBlock(format);
-  if (channels == 0 || blockAlign == 0 || perBlock == 0 || rate < kMinRate || rate > kMaxRate) return nullptr;
-  // A part frame is dropped, a part ADPCM block still decodes to some frames.
-  const std::uint64_t blocks = perBlock == 1
-                                   ? layout->dataLength / blockAlign
-                                   : (std::uint64_t(layout->dataLength) + blockAlign - 1) / blockAlign;
+  const std::uint32_t rate = measured->rate;
+  const std::uint16_t blockAlign = measured->blockAlign;
+  const std::uint32_t perBlock = measured->perBlock;
+  const std::uint64_t blocks = measured->blocks;
   if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
 
   auto pcm = std::make_shared<Pcm>();
-  pcm->path = path;
+  pcm->path = file.path();
   auto& samples = pcm->samples;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
   // before the next is read, and the stream holds no more than a slice.
@@ -177,7 +242,7 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
     // The last slice takes the bytes of a part block too.
     if (rest - length < blockAlign) length = rest;
     const std::size_t header = sliceHeader(slice, format, length);
-    if (!readAt(file.get(), layout->dataAt + done, slice.data() + header, length)) return nullptr;
+    if (!readAt(file, layout->dataAt + done, slice.data() + header, length)) return nullptr;
     done += length;
 
     SDL_AudioSpec spec;

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real game with a theme of nothing but empty WAV chunks, as 2 GB sparse on disk and as a real 8 MB
+# file of a million: the sound is refused with its trace line at once, so the window shows, the game costs
+# no more processor time than a normal start, and a close request still ends it with status 0.
+# Usage: chunk_bomb_window_test.sh <korvel> <close_window>
+set -uo pipefail
+source "$(dirname "$0")/wait_for_window.sh"
+korvel=$(realpath "$1")
+closer=$(realpath "$2")
+out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/chunk-bomb
+mkdir -p "$out" || exit 1
+export SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+if [ -z "${KORVEL_IN_XVFB:-}" ]; then
+  export KORVEL_IN_XVFB=1
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$closer"
+fi
+
+work=$(mktemp -d)
+pid=""
+fail() {
+  echo "FAIL: $*"
+  echo "stderr:"
+  tail -n 20 "$out/stderr.txt"
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  rm -rf "$work"
+  exit 1
+}
+# Processor time the game has taken, user and system, in hundredths of a second.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
+
+for kind in sparse real; do
+  game="$work/$kind"
+  cp -a "$(dirname "$korvel")" "$game" || fail "could not copy the game folder"
+  printf 'RIFF\377\377\377\377WAVE' >"$game/sound/theme.wav"
+  if [ "$kind" = sparse ]; then
+    truncate -s $((2 * 1024 * 1024 * 1024 + 12)) "$game/sound/theme.wav"
+  else
+    head -c 8000000 /dev/zero >>"$game/sound/theme.wav"
+  fi
+
+  "$game/korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  pid=$!
+  window=$(wait_for_window Korvel 100)
+  [ -n "$window" ] || fail "$kind: no window titled Korvel"
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "$kind: the game ended by itself"
+  # A normal start takes about half a second; walking the chunks took a whole core for as long as it ran.
+  ticks=$(cpu_ticks)
+  [ "${ticks:-1000}" -lt 150 ] || fail "$kind: $((ticks / 100)).$((ticks % 100)) s of processor time by now"
+  grep -q 'Could not load asset file "sound/theme.wav"' "$out/stderr.txt" "$out/stdout.txt" ||
+    fail "$kind: no trace line for the theme"
+  close_game "$closer" "$pid"
+  echo "$kind: refused, $((ticks / 100)).$((ticks % 100)) s of processor time, closed"
+  pid=""
+  rm -rf "$game"
+done
+rm -rf "$work"
+echo "PASS"
