@@ -63,7 +63,7 @@ while read -r case expected; do
   fi
   sent=$(now_ms)
   box_ends_with 2000 "$expected"
-  echo "$case: the game and its box, processes ${tree% }, ended ${took} ms later, status $status"
+  echo "$case: the game ended ${took} ms later with status $status, nothing left of its processes ${tree% }"
 done <<<"$cases"
 
 # The same signals at moments spread over the start: before SDL runs, while the video starts and fails,

@@ -2,10 +2,11 @@
 # `fail`: a start of the game, and the wait for it and every process it made to be gone.
 
 now_ms() { date +%s%3N; }
-# Running, as opposed to gone or dead and waiting to be reaped.
+# Running, as opposed to gone or dead and waiting to be reaped. Read without a process of its own, to be
+# quick enough for timing an end; the name of the game's processes has no space to shift the fields.
 alive() {
   local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+  { read -r _ _ state _ <"/proc/$1/stat"; } 2>/dev/null && [ "$state" != Z ]
 }
 
 pid=""
@@ -42,14 +43,18 @@ kill_marked() {
 }
 
 # Fails unless the game and all it made are gone within $1 ms of `sent`, the game with status $2. Sets
-# `took` and `status`.
+# `took`, the time the game took, and `status`.
 ends_with() {
   local left
+  while alive "$pid"; do
+    [ $(($(now_ms) - sent)) -lt "$1" ] || fail "the game still runs $1 ms later"
+    sleep 0.01
+  done
+  took=$(($(now_ms) - sent))
   while left=$(marked) && [ -n "$left" ]; do
     [ $(($(now_ms) - sent)) -lt "$1" ] || fail "still running $1 ms later: $left"
     sleep 0.02
   done
-  took=$(($(now_ms) - sent))
   wait "$pid"
   status=$?
   [ "$status" -eq "$2" ] || fail "ended with status $status, not $2"

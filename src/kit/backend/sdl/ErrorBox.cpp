@@ -19,8 +19,8 @@ namespace kit::backend {
 namespace {
 
 // SDL shows an X11 box from a child process of its own and waits for it through every signal; a SIGKILL
-// left that child behind, box and all. So the box runs in a process of ours that leads a process group, which
-// SDL's child joins: on a signal the program kills the group, and the group kills itself when the
+// left that child behind, box and all. So the box runs in a process of ours that leads a process group,
+// which SDL's child joins: on a signal the program kills the group, and the group kills itself when the
 // program dies.
 
 // The box's process group while it is up, else 0. Handlers read it on whichever thread the signal lands.
