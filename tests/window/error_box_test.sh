@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A start that fails on a display the game cannot draw on leaves its error box up. A signal to the game
 # then ends the box and every process the game made within 2 seconds, orphans included; a box the player
-# closes ends the game with status 0.
+# closes ends the game with status 0. A TERM or INT at any moment of such a start, before the box is up
+# too, ends the game by that signal within a second, leaving nothing behind.
 set -uo pipefail
 korvel=$(realpath "$1")
 out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/error-box
@@ -16,32 +17,20 @@ if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x8" bash "$0" "$korvel"
 fi
 
-now_ms() { date +%s%3N; }
-# Every process below $1, children first met first.
-descendants() {
-  local kid
-  for kid in $(ps -o pid= --ppid "$1"); do
-    echo "$kid"
-    descendants "$kid"
-  done
-}
+source "$(dirname "$0")/game_processes.sh"
 # The id of the window titled Error, if there is one. SDL names the box in a way xdotool does not read.
 error_box() { xwininfo -name Error 2>/dev/null | awk '/Window id:/ {print $4}'; }
-# Running, as opposed to gone or dead and waiting to be reaped.
-alive() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
-
-pid=""
-tree=""
 fail() {
   echo "FAIL ($case): $*"
   echo "stderr:"
   cat "$out/stderr.txt"
-  ps -o pid,ppid,stat,args -p "$(echo $pid $tree | tr " " ,)" 2>/dev/null
-  for p in $pid $tree; do kill -9 "$p" 2>/dev/null; done
+  kill_marked
   exit 1
+}
+# Also that no box is left on the display.
+box_ends_with() {
+  ends_with "$@"
+  [ -z "$(error_box)" ] || fail "a box is still on the display"
 }
 
 # case: how the box is ended | the game's status after it
@@ -50,15 +39,14 @@ INT 130
 KILL 137
 closed 0"
 while read -r case expected; do
-  "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
-  pid=$!
+  launch
   for _ in $(seq 1 100); do
     box=$(error_box)
     [ -n "$box" ] && break
     sleep 0.1
   done
   [ -n "$box" ] || fail "no box titled Error (the X server needs fonts for it: xfonts-base)"
-  tree=$(descendants "$pid" | tr '\n' ' ')
+  tree=$(marked)
   if [ "$case" = closed ]; then
     # Its one button sits in the middle near the bottom, how near depends on the font: clicks climb up
     # the middle until one lands on it.
@@ -74,19 +62,24 @@ while read -r case expected; do
     kill -"$case" "$pid"
   fi
   sent=$(now_ms)
-  while [ $(($(now_ms) - sent)) -lt 2000 ]; do
-    left=""
-    for p in $pid $tree; do alive "$p" && left="$left $p"; done
-    [ -z "$left" ] && break
-    sleep 0.02
-  done
-  [ -z "$left" ] || fail "still running 2 s after the box was ended:$left"
-  took=$(($(now_ms) - sent))
-  wait "$pid"
-  status=$?
-  [ "$status" -eq "$expected" ] || fail "ended with status $status, not $expected"
-  [ -z "$(error_box)" ] || fail "a box is still on the display"
-  echo "$case: the game and its ${tree:+processes $tree}ended ${took} ms later, status $status"
-  pid=""
+  box_ends_with 2000 "$expected"
+  echo "$case: the game ended ${took} ms later with status $status, nothing left of its processes ${tree% }"
 done <<<"$cases"
+
+# The same signals at moments spread over the start: before SDL runs, while the video starts and fails,
+# while the box's process is made and set up.
+for signal in TERM:143 INT:130; do
+  name=${signal%:*}
+  slowest=0
+  for delay in 0 10 25 50 75 100 150 200 300; do
+    case="$name ${delay} ms after launch"
+    launch
+    [ "$delay" -gt 0 ] && sleep "$(printf '0.%03d' "$delay")"
+    kill -"$name" "$pid"
+    sent=$(now_ms)
+    box_ends_with 1000 "${signal#*:}"
+    [ "$took" -gt "$slowest" ] && slowest=$took
+  done
+  echo "$name from 0 to 300 ms after launch: status ${signal#*:} each time, ended within ${slowest} ms"
+done
 echo "PASS"

@@ -12,26 +12,23 @@
 #include <atomic>
 #include <cerrno>
 
+#include "kit/backend/sdl/EndingSignals.hpp"
+
 namespace kit::backend {
 
 namespace {
 
-// SDL shows an X11 box from a child process of its own and waits for it through every signal, while its
-// handlers turn SIGTERM and SIGINT into a quit event that nobody reads with the box up; a SIGKILL left
-// that child behind, box and all. So the box runs in a process of ours that leads a process group, which
-// SDL's child joins: on a signal the program kills the group, and the group kills itself when the
+// SDL shows an X11 box from a child process of its own and waits for it through every signal; a SIGKILL
+// left that child behind, box and all. So the box runs in a process of ours that leads a process group,
+// which SDL's child joins: on a signal the program kills the group, and the group kills itself when the
 // program dies.
 
-constexpr std::array<int, 2> kEndingSignals{SIGTERM, SIGINT};
-
-// The box's process group while it is up, else 0; the signal that asked the program to end, else 0.
-// Handlers use them on whichever thread the signal lands.
+// The box's process group while it is up, else 0. Handlers read it on whichever thread the signal lands.
 std::atomic<pid_t> boxGroup{0};
-std::atomic<int> endingSignal{0};
-static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 void endBox(int signal) {
-  endingSignal.store(signal);
+  holdSignal(signal);
   const pid_t group = boxGroup.load();
   if (group > 0) kill(-group, SIGKILL);
 }
@@ -59,39 +56,37 @@ void endGroup(int) { kill(0, SIGKILL); }
   _exit(shown == 0 ? 0 : 1);
 }
 
-// Ends the program by `signal` as if it had never been caught, so that its sender sees it worked.
-[[noreturn]] void endBy(int signal) {
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  _exit(128 + signal);
-}
-
 }  // namespace
 
 bool showErrorBox(const std::string& text) {
-  endingSignal.store(0);
   struct sigaction end {};
   end.sa_handler = endBox;
   sigemptyset(&end.sa_mask);
   std::array<struct sigaction, kEndingSignals.size()> previous{};
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &end, &previous[i]);
 
-  const pid_t program = getpid();
-  const pid_t box = fork();
-  if (box == 0) runBox(program, text.c_str());
+  // A signal that came before asked for no box. The box's process starts with the signals held back until
+  // its own handlers are in place; here they are held back until its group is known, and one taken on
+  // another thread meanwhile is looked for after.
+  pid_t box = -1;
+  if (heldSignal() == 0) {
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    const pid_t program = getpid();
+    box = fork();
+    if (box == 0) runBox(program, text.c_str());
+    if (box > 0) {
+      // Whichever of the two gets there first makes the group.
+      setpgid(box, box);
+      boxGroup.store(box);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
   bool shown = false;
   if (box > 0) {
-    // Whichever of the two gets there first makes the group, so a signal finds it from now on.
-    setpgid(box, box);
-    boxGroup.store(box);
-    if (endingSignal.load() != 0) kill(-box, SIGKILL);
+    if (heldSignal() != 0) kill(-box, SIGKILL);
     // Waited for without being reaped, so that the group's number cannot pass to another process while
     // whatever the box's process left in it is killed.
     siginfo_t ended{};
@@ -105,7 +100,7 @@ bool showErrorBox(const std::string& text) {
     shown = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &previous[i], nullptr);
-  if (const int signal = endingSignal.load(); signal != 0) endBy(signal);
+  if (const int signal = heldSignal(); signal != 0) endBy(signal);
   // No process to spare for it: the box is shown from here, as SDL shows it.
   if (box < 0) shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
   return shown;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/sdl/EndingSignals.hpp"
 #include "kit/backend/sdl/ErrorBox.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
@@ -175,7 +176,11 @@ class SdlBackend final : public Backend {
  public:
   static constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
-  ~SdlBackend() override { closeDisplay(); }
+  // The frame loop is over, closed by a signal perhaps: the program then ends by it.
+  ~SdlBackend() override {
+    closeDisplay();
+    endOnSignals();
+  }
 
   void open(const WindowRequest& request) override {
     if (SDL_InitSubSystem(kVideo) != 0)
@@ -208,15 +213,19 @@ class SdlBackend final : public Backend {
   std::uint32_t ticks() override { return SDL_GetTicks(); }
 
   void pollEvents(display::Stage& stage) override {
+    // The start is over: from now on TERM and INT close the game as the window's close does.
+    if (!signalsHeld_) holdSignals();
+    signalsHeld_ = true;
+    if (heldSignal() != 0) {
+      closeGame(stage);
+      return;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: {
-          events::Event close(events::Event::CLOSE);
-          stage.dispatchEvent(close);
-          Lib::requestClose();
+        case SDL_QUIT:
+          closeGame(stage);
           return;
-        }
         case SDL_WINDOWEVENT:
           windowEvent(e.window, stage);
           break;
@@ -338,7 +347,10 @@ class SdlBackend final : public Backend {
   void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
   bool showError(const std::string& text) override {
-    // The program is over: its window goes, and the box makes a display connection of its own.
+    // The program is over: a signal that asked for its end ends it, its window goes, and the box makes a
+    // display connection of its own.
+    endOnSignals();
+    signalsHeld_ = false;
     closeDisplay();
     if (showErrorBox(text)) return true;
     std::fprintf(stderr, "Error: %s\n", text.c_str());
@@ -346,6 +358,12 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  static void closeGame(display::Stage& stage) {
+    events::Event close(events::Event::CLOSE);
+    stage.dispatchEvent(close);
+    Lib::requestClose();
+  }
+
   void closeDisplay() {
     pads_.clear();
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
@@ -585,6 +603,8 @@ class SdlBackend final : public Backend {
   std::int64_t nextFrame_ = 0;
   FrameLog frameLog_;
   bool videoStarted_ = false;
+  // TERM and INT are held for the frame loop (holdSignals) rather than ending the program at once.
+  bool signalsHeld_ = false;
   bool padsStarted_ = false;
   std::vector<Pad> pads_;
   NumberPool<SDL_JoystickID> padNumbers_;

@@ -3,6 +3,7 @@
 
 #include "kit/Lib.hpp"
 #include "kit/backend/Audio.hpp"
+#include "kit/backend/sdl/EndingSignals.hpp"
 #include "kit/backend/sdl/SdlAudio.hpp"
 #include "kit/backend/sdl/SdlBackend.hpp"
 #include "kit/backend/sdl/WavDecoder.hpp"
@@ -10,6 +11,7 @@
 namespace kit::backend {
 
 void useSdl() {
+  endOnSignals();
   Lib::useBackend(makeSdlBackend());
   useAudioMaker(makeSdlAudio);
   useSoundDecoder(decodeSound, wavLengthMs);

@@ -4,7 +4,8 @@
 namespace kit::backend {
 
 // Installs the SDL window as the kit's back end, SDL_mixer as the maker of its audio engine (the device
-// opens when the first sound plays) and the WAV reader as its sound decoder. Call before kit::Lib::create.
+// opens when the first sound plays) and the WAV reader as its sound decoder. Call first, before
+// kit::Lib::create: from here to the frame loop SIGTERM and SIGINT end the program at once.
 void useSdl();
 
 }  // namespace kit::backend

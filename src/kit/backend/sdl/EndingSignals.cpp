@@ -1,0 +1,60 @@
+// SIGTERM and SIGINT: ending the program at once during its start, held for the frame loop after it.
+#include "kit/backend/sdl/EndingSignals.hpp"
+
+#include <SDL.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kit::backend {
+
+namespace {
+
+// Set by handlers on whichever thread the signal lands, and never cleared: the program is ending.
+std::atomic<int> held{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void install(void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void endOnSignals() {
+  // SDL's own handlers would turn the signals into a quit event, which nobody reads before the frame loop
+  // runs or once it is over. The hint counts at each start of SDL's events, the sound's included.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  install(SIG_DFL, 0);
+  if (const int signal = heldSignal(); signal != 0) endBy(signal);
+}
+
+void holdSignals() {
+  // Restarted, so that the game's own reads and waits do not fail for a signal it answers in its own time.
+  install(holdSignal, SA_RESTART);
+}
+
+int heldSignal() { return held.load(); }
+
+void holdSignal(int signal) { held.store(signal); }
+
+void endBy(int signal) {
+  std::fflush(nullptr);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace kit::backend

@@ -1,0 +1,61 @@
+# Shared by the window tests that end the game by a signal, which each set `korvel` and `out` and define
+# `fail`: a start of the game, and the wait for it and every process it made to be gone.
+
+now_ms() { date +%s%3N; }
+# Running, as opposed to gone or dead and waiting to be reaped. Read without a process of its own, to be
+# quick enough for timing an end; the name of the game's processes has no space to shift the fields.
+alive() {
+  local state
+  { read -r _ _ state _ <"/proc/$1/stat"; } 2>/dev/null && [ "$state" != Z ]
+}
+
+pid=""
+mark=""
+runs=0
+# Starts the game and sets `pid`. It is started as a job, as from a terminal, for SIGINT to be at its
+# default: a script's background command has it ignored, and an INT that came before the game's first
+# instruction would be dropped unseen.
+launch() {
+  runs=$((runs + 1))
+  mark="$$-$runs"
+  set -m
+  KORVEL_TEST_RUN=$mark "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  pid=$!
+  set +m
+}
+
+# The running processes of the last start: the game and all it made carry its mark in their environment,
+# those that left the game's group and would outlive it too.
+marked() {
+  local p
+  for p in $(grep -lzxF -s "KORVEL_TEST_RUN=$mark" /proc/[0-9]*/environ | cut -d/ -f3); do
+    alive "$p" && echo -n "$p "
+  done
+}
+
+# Kills what is left of the last start, for a test that failed.
+kill_marked() {
+  local left
+  left=$(marked)
+  [ -n "$left" ] || return
+  ps -o pid,ppid,pgid,stat,args -p "$(echo $left | tr " " ,)"
+  for p in $left; do kill -9 "$p" 2>/dev/null; done
+}
+
+# Fails unless the game and all it made are gone within $1 ms of `sent`, the game with status $2. Sets
+# `took`, the time the game took, and `status`.
+ends_with() {
+  local left
+  while alive "$pid"; do
+    [ $(($(now_ms) - sent)) -lt "$1" ] || fail "the game still runs $1 ms later"
+    sleep 0.01
+  done
+  took=$(($(now_ms) - sent))
+  while left=$(marked) && [ -n "$left" ]; do
+    [ $(($(now_ms) - sent)) -lt "$1" ] || fail "still running $1 ms later: $left"
+    sleep 0.02
+  done
+  wait "$pid"
+  status=$?
+  [ "$status" -eq "$2" ] || fail "ended with status $status, not $2"
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A start that succeeds, and the game it gives: a TERM or INT at any moment of the start ends the game by
+# that signal within a second, and one to the running game closes it and then ends it by that signal, as
+# a program that never caught it would end, leaving nothing behind.
+set -uo pipefail
+source "$(dirname "$0")/wait_for_window.sh"
+korvel=$(realpath "$1")
+out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/signal
+mkdir -p "$out" || exit 1
+export SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+if [ -z "${KORVEL_IN_XVFB:-}" ]; then
+  export KORVEL_IN_XVFB=1
+  # A display number of its own: window tests started together by xvfb-run -a can race.
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel"
+fi
+
+source "$(dirname "$0")/game_processes.sh"
+fail() {
+  echo "FAIL ($case): $*"
+  echo "stderr:"
+  cat "$out/stderr.txt"
+  kill_marked
+  exit 1
+}
+
+# From launch through SDL's start, the window's opening and the game's first loading, then to the game
+# running a second after its window showed.
+for signal in TERM:143 INT:130; do
+  name=${signal%:*}
+  slowest=0
+  for delay in 0 10 25 50 75 100 150 200 300 running; do
+    case="$name ${delay} ms after launch"
+    launch
+    if [ "$delay" = running ]; then
+      case="$name to the running game"
+      [ -n "$(wait_for_window Korvel 100)" ] || fail "no window titled Korvel"
+      sleep 1
+      alive "$pid" || fail "the game ended by itself"
+    elif [ "$delay" -gt 0 ]; then
+      sleep "$(printf '0.%03d' "$delay")"
+    fi
+    kill -"$name" "$pid"
+    sent=$(now_ms)
+    ends_with 1000 "${signal#*:}"
+    [ "$took" -gt "$slowest" ] && slowest=$took
+  done
+  echo "$name from 0 to 300 ms after launch and to the running game: status ${signal#*:} each time," \
+    "ended within ${slowest} ms"
+done
+echo "PASS"
