@@ -18,7 +18,7 @@ out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/display-depth
 limit_mb=200
 # CPU share that the same picture may cost above its cost at 24 bits, in percent of one core.
 extra_cpu=3
-measure_seconds=8
+measure_seconds=6
 export SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
@@ -68,7 +68,7 @@ inside() {
   sleep "$measure_seconds"
   ticks1=$(cpu_ticks)
   t1=${EPOCHREALTIME/./}
-  echo "cpu $(echo "100 * ($ticks1 - $ticks0) / $(getconf CLK_TCK) / (($t1 - $t0) / 1000000)" | bc -l)"
+  printf 'cpu %.1f\n' "$(echo "100 * ($ticks1 - $ticks0) / $(getconf CLK_TCK) / (($t1 - $t0) / 1000000)" | bc -l)"
   if [ "$depth" = 24 ]; then
     close_game "$closer" "$pid"
     echo PASS
@@ -142,9 +142,9 @@ for depth in "$@"; do
     continue
   fi
   cpu=$(cpu_of "$depth")
+  echo "$depth bits: the first line costs $cpu% of a core, $base% at 24 bits"
   if [ "$(echo "$cpu > $base + $extra_cpu" | bc -l)" = 1 ]; then
-    echo "FAIL ($depth bits): the first line costs $(printf %.1f "$cpu")% of a core," \
-      "$(printf %.1f "$base")% at 24 bits"
+    echo "FAIL ($depth bits): more than $extra_cpu% of a core above 24 bits"
     failed="$failed $depth"
   fi
   # Read back, a channel may be a level of 255 away at 30 bits, where the display keeps 1023, and up to
