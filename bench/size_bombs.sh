@@ -7,10 +7,12 @@
 # sparse on disk, themes of nothing but empty chunks after "RIFF....WAVE" (2 GB of them sparse on disk,
 # and a million in a real 8 MB file), and every picture of the game made a 4096x4096 one; then the normal
 # folder again with its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any
-# X client may where no window manager runs. Each game runs a few seconds in a virtual X display; a
-# watchdog kills it once it holds 2 GB, and its address space is capped at 8 GB, so the machine stays
-# safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set size), the processor
-# time the game took (user and system) and how it ended.
+# X client may where no window manager runs, then five times between the two sizes, a second each, and in
+# a storm of such resizes for 30 seconds. The normal folder and its window rows are then run again on
+# displays of 16 and 30 bits, where the window's memory is not in the frame's layout. Each game runs a few
+# seconds in a virtual X display; a watchdog kills it once it holds 2 GB, and its address space is capped
+# at 8 GB, so the machine stays safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum
+# resident set size), the processor time the game took (user and system) and how it ended.
 # Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
 # KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
 set -uo pipefail
@@ -22,6 +24,9 @@ if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   exec xvfb-run -a -n "${KORVEL_FIRST_DISPLAY:-$((200 + RANDOM % 700))}" -s "-screen 0 1024x768x24" \
     bash "$0" "$korvel" "$seconds"
 fi
+# Set on the runs of the window rows on displays of other depths.
+depth=${KORVEL_BOMB_DEPTH:-}
+storm_seconds=30
 
 cap_kb=$((2 * 1024 * 1024))
 address_space_kb=$((8 * 1024 * 1024))
@@ -126,31 +131,35 @@ else:
 EOF
 }
 
-echo "building the folders"
 normal=$(copy normal)
-png=$(copy png_23000x23000)
-rm "$png/img/tamb_logo.png" && python_bombs png "$png/img/tamb_logo.png" 23000
-wav13=$(copy wav_13000000_bytes)
-rm "$wav13/sound/theme.wav" && python_bombs wav "$wav13/sound/theme.wav" 13000000
-wav5=$(copy wav_5000000_bytes)
-rm "$wav5/sound/theme.wav" && python_bombs wav "$wav5/sound/theme.wav" 5000000
-refs=$(copy manifest_shared_path)
-rm "$refs/manifest" && python_bombs manifest "$refs/manifest" "$game/manifest" 2000 $((1 << 20))
-zero=$(copy manifest_dev_zero)
-rm "$zero/manifest" && ln -s /dev/zero "$zero/manifest"
-sparse=$(copy wav_sparse_2GB)
-rm "$sparse/sound/theme.wav" && python_bombs sparse_wav "$sparse/sound/theme.wav" 2000000000
-chunks_sparse=$(copy wav_chunks_sparse_2GB)
-rm "$chunks_sparse/sound/theme.wav" && python_bombs empty_chunks "$chunks_sparse/sound/theme.wav" $((1 << 28)) sparse
-chunks_real=$(copy wav_chunks_1000000)
-rm "$chunks_real/sound/theme.wav" && python_bombs empty_chunks "$chunks_real/sound/theme.wav" 1000000 real
-pictures=$(copy pictures_4096x4096)
-python_bombs png "$work/4096.png" 4096
-find "$pictures" -name '*.png' -exec cp "$work/4096.png" {} \;
+# Only the normal folder is run on the other depths.
+if [ -z "$depth" ]; then
+  echo "building the folders"
+  png=$(copy png_23000x23000)
+  rm "$png/img/tamb_logo.png" && python_bombs png "$png/img/tamb_logo.png" 23000
+  wav13=$(copy wav_13000000_bytes)
+  rm "$wav13/sound/theme.wav" && python_bombs wav "$wav13/sound/theme.wav" 13000000
+  wav5=$(copy wav_5000000_bytes)
+  rm "$wav5/sound/theme.wav" && python_bombs wav "$wav5/sound/theme.wav" 5000000
+  refs=$(copy manifest_shared_path)
+  rm "$refs/manifest" && python_bombs manifest "$refs/manifest" "$game/manifest" 2000 $((1 << 20))
+  zero=$(copy manifest_dev_zero)
+  rm "$zero/manifest" && ln -s /dev/zero "$zero/manifest"
+  sparse=$(copy wav_sparse_2GB)
+  rm "$sparse/sound/theme.wav" && python_bombs sparse_wav "$sparse/sound/theme.wav" 2000000000
+  chunks_sparse=$(copy wav_chunks_sparse_2GB)
+  rm "$chunks_sparse/sound/theme.wav" &&
+    python_bombs empty_chunks "$chunks_sparse/sound/theme.wav" $((1 << 28)) sparse
+  chunks_real=$(copy wav_chunks_1000000)
+  rm "$chunks_real/sound/theme.wav" && python_bombs empty_chunks "$chunks_real/sound/theme.wav" 1000000 real
+  pictures=$(copy pictures_4096x4096)
+  python_bombs png "$work/4096.png" 4096
+  find "$pictures" -name '*.png' -exec cp "$work/4096.png" {} \;
+fi
 
-# Starts the game in `folder`, watches it for the given seconds and prints one line of figures.
+# Starts the game in `folder`, watches it for the given seconds (or $2) and prints one line of figures.
 measure() {
-  local folder=$1 name
+  local folder=$1 seconds=${2:-$seconds} name
   name=$(basename "$folder")
   local size
   case $name in
@@ -221,12 +230,14 @@ measure() {
 }
 
 printf '%-22s %11s  %9s  %8s  %s\n' folder "bomb size" "peak RSS" "cpu" "how it ended"
-for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
-  measure "$folder"
-done
-for folder in "$sparse" "$chunks_sparse" "$chunks_real" "$pictures"; do
-  measure "$folder"
-done
+if [ -z "$depth" ]; then
+  for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
+    measure "$folder"
+  done
+  for folder in "$sparse" "$chunks_sparse" "$chunks_real" "$pictures"; do
+    measure "$folder"
+  done
+fi
 
 # The normal game with its window made `size` (WIDTHxHEIGHT) a second after the window shows.
 measure_window() {
@@ -251,6 +262,62 @@ measure_window() {
   wait "$resizer"
 }
 
-for size in 16384x16384 32767x32767; do
-  measure_window "$size"
+# The normal game with its window resized as `kind` says, from a second after the window shows: five times
+# between 32767x32767 and 16384x16384, a second each, or in a storm of such resizes for $storm_seconds s.
+measure_resizes() {
+  local kind=$1 folder run
+  case $kind in
+    five) folder=$(copy window_5x_32767_16384) run=$((seconds + 11)) ;;
+    *) folder=$(copy "window_storm_${storm_seconds}s") run=$((seconds + storm_seconds + 1)) ;;
+  esac
+  (
+    window=""
+    for _ in $(seq 1 100); do
+      window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    [ -n "$window" ] || exit 0
+    sleep 1
+    if [ "$kind" = five ]; then
+      for _ in 1 2 3 4 5; do
+        xdotool windowsize "$window" 32767 32767 2>/dev/null
+        sleep 1
+        xdotool windowsize "$window" 16384 16384 2>/dev/null
+        sleep 1
+      done
+    else
+      local until=$((SECONDS + storm_seconds))
+      while [ "$SECONDS" -lt "$until" ]; do
+        xdotool windowsize "$window" 32767 32767 2>/dev/null
+        xdotool windowsize "$window" 16384 16384 2>/dev/null
+      done
+    fi
+  ) &
+  local resizer=$!
+  measure "$folder" "$run"
+  kill "$resizer" 2>/dev/null
+  wait "$resizer" 2>/dev/null
+}
+
+window_rows() {
+  for size in 16384x16384 32767x32767; do
+    measure_window "$size"
+  done
+  if command -v xdotool >/dev/null; then
+    measure_resizes five
+    measure_resizes storm
+  fi
+}
+
+if [ -n "$depth" ]; then
+  measure "$normal"
+  window_rows
+  exit 0
+fi
+window_rows
+for depth in 16 30; do
+  echo "on a display of $depth bits:"
+  KORVEL_BOMB_DEPTH=$depth xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 4200x2200x$depth" \
+    bash "$0" "$korvel" "$seconds"
 done

@@ -7,6 +7,8 @@
 # Frame times come from the game itself: with KORVEL_FRAME_LOG=<file> the SDL back end appends one line
 # per presented frame, the monotonic clock in microseconds.
 # Usage: bench/window_cost.sh <build folder>/game/korvel [seconds per scene, default 20] [seed, default 17]
+# KORVEL_DEPTH gives the virtual display's depth in bits (default 24; 16 and 30 keep the window's memory in
+# another layout than the frame's), and KORVEL_WINDOW a size WIDTHxHEIGHT the window is made at the start.
 # Run inside an X display of your own by setting KORVEL_IN_XVFB=1 and DISPLAY.
 set -uo pipefail
 source "$(dirname "$0")/../tests/window/wait_for_window.sh"
@@ -16,7 +18,8 @@ seed=${3:-17}
 export SDL_AUDIODRIVER=dummy
 if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   export KORVEL_IN_XVFB=1
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel" "$seconds" "$seed"
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 4200x2200x${KORVEL_DEPTH:-24}" \
+    bash "$0" "$korvel" "$seconds" "$seed"
 fi
 
 # The frame log is written once a frame; in memory-backed storage that costs the game next to nothing.
@@ -43,14 +46,26 @@ KORVEL_FRAME_LOG="$log" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 window=$(wait_for_window Korvel 300)
 [ -n "$window" ] || fail "no window titled Korvel"
+if [ -n "${KORVEL_WINDOW:-}" ]; then
+  xdotool windowsize "$window" "${KORVEL_WINDOW%x*}" "${KORVEL_WINDOW#*x}" || fail "could not resize the window"
+fi
+echo "display of ${KORVEL_DEPTH:-24} bits, window ${KORVEL_WINDOW:-800x480}"
 
 shot() { import -window "$window" "$out/$1.png" 2>/dev/null; }
 # Whether two screenshots are the same picture.
 same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
-# The colour of one pixel of a screenshot, as RRGGBB.
-pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+# Whether one pixel of a screenshot is the colour RRGGBB, within the shades a 16-bit display keeps.
+pixelIs() {
+  local hex i d
+  hex=$(convert "$out/$1.png" -depth 8 -format "%[hex:p{$2,$3}]" info:)
+  [ "${#hex}" -ge 6 ] || return 1
+  for i in 0 2 4; do
+    d=$((16#${hex:i:2} - 16#${4:i:2}))
+    [ "${d#-}" -le 12 ] || return 1
+  done
+}
 # The duel's board: the wooden frame at the left and the green cloth under the player's row.
-inDuel() { shot duel && [ "$(pixel duel 5 150)" = 7A4E2C ] && [ "$(pixel duel 190 150)" = 1E4A3A ]; }
+inDuel() { shot duel && pixelIs duel 5 150 7A4E2C && pixelIs duel 190 150 1E4A3A; }
 
 # Clock ticks process $pid (the game, at the end the bare loop) has run on any processor, all its
 # threads together.

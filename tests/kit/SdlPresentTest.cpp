@@ -34,7 +34,26 @@ Function realSdl(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// When a layout is set, the window's memory the back end is given is a surface of that layout held here,
+// as a display of another depth would give, and what it is told changed is only noted.
+Uint32 foreignLayout = 0;
+SDL_Surface* foreignScreen = nullptr;
+
 }  // namespace
+
+SDL_Surface* SDL_GetWindowSurface(SDL_Window* window) {
+  static const auto real = realSdl<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
+  if (!foreignLayout) return real(window);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (!foreignScreen || foreignScreen->w != w || foreignScreen->h != h) {
+    SDL_FreeSurface(foreignScreen);
+    foreignScreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, foreignLayout);
+    // New window memory holds anything: here a colour no frame has.
+    SDL_FillRect(foreignScreen, nullptr, SDL_MapRGB(foreignScreen->format, 255, 0, 255));
+  }
+  return foreignScreen;
+}
 
 // The driver saves the whole window whatever part it is told changed, so the back end's calls that tell it
 // are caught here, on their way to SDL, which this program's own definitions stand in front of.
@@ -43,14 +62,14 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
       realSdl<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
   for (int i = 0; i < numrects; ++i)
     toldChanged().push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h});
-  return real(window, rects, numrects);
+  return foreignLayout ? 0 : real(window, rects, numrects);
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
   static const auto real = realSdl<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
   const SDL_Surface* screen = SDL_GetWindowSurface(window);
   toldChanged().push_back({0, 0, screen ? screen->w : 0, screen ? screen->h : 0});
-  return real(window);
+  return foreignLayout ? 0 : real(window);
 }
 
 namespace {
@@ -103,6 +122,9 @@ class SdlPresent : public ::testing::Test {
   void TearDown() override {
     backend.reset();
     kit::Lib::shutdown();
+    foreignLayout = 0;
+    SDL_FreeSurface(foreignScreen);
+    foreignScreen = nullptr;
     fs::current_path(previous);
     unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
   }
@@ -271,21 +293,84 @@ TEST_F(SdlPresent, ASmallerFrameLeavesNothingOfTheLargerOneBehind) {
 }
 
 // Asked for vertical sync, the window is drawn by a renderer (here SDL's software one, as the driver has no
-// other), which is sent every frame; what it shows is the same.
+// other). It too is sent only frames that change, and the frame again after a resize or an expose; what it
+// shows is the same.
 TEST_F(SdlPresent, AWindowAskedForVerticalSyncShowsTheSamePictures) {
   start(kit::WindowFlags::RESIZABLE | kit::WindowFlags::VSYNC);
   Frames f;
   const std::size_t before = sent().size();
   backend->present(f.first);
   backend->present(f.first);
-  ASSERT_EQ(sent().size(), before + 2);
+  ASSERT_EQ(sent().size(), before + 1);
   EXPECT_EQ(lastSent(), expected(f.first, 800, 480));
+  backend->present(f.second);
+  ASSERT_EQ(sent().size(), before + 2);
+  EXPECT_EQ(lastSent(), expected(f.second, 800, 480));
   resize(900, 500);
   backend->present(f.second);
+  ASSERT_EQ(sent().size(), before + 3);
   EXPECT_EQ(lastSent(), expected(f.second, 900, 500));
   resize(700, 400);
   backend->present(f.second);
   EXPECT_EQ(lastSent(), expected(f.second, 700, 400));
+  expose();
+  backend->present(f.second);
+  ASSERT_EQ(sent().size(), before + 5);
+  EXPECT_EQ(lastSent(), expected(f.second, 700, 400));
+}
+
+// A picture as a window of `layout` shows it: each pixel in the colours that layout keeps.
+Picture inLayout(const Picture& picture, Uint32 layout) {
+  const int h = int(picture.size()), w = int(picture[0].size());
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      static_cast<std::uint32_t*>(plain->pixels)[y * plain->pitch / 4 + x] =
+          picture[std::size_t(y)][std::size_t(x)];
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(plain, layout, 0);
+  Picture out = pictureOf(converted);
+  SDL_FreeSurface(converted);
+  SDL_FreeSurface(plain);
+  return out;
+}
+
+// A window whose memory is in another layout than the frame's, as on a display of 16 or 30 bits, shows
+// each frame converted, yet is sent only the frames that change and of those only the band of changed rows,
+// as a window in the frame's layout is.
+TEST_F(SdlPresent, AWindowOfAnotherLayoutIsSentOnlyTheRowsThatChange) {
+  for (Uint32 layout : {SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_ARGB2101010}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(layout));
+    foreignLayout = layout;
+    start(kit::WindowFlags::RESIZABLE);
+    ASSERT_NE(foreignScreen, nullptr);
+    Frames f;
+    toldChanged().clear();
+    backend->present(f.first);
+    EXPECT_EQ(toldChanged(), (std::vector<std::array<int, 4>>{{0, 0, 800, 480}}));
+    EXPECT_EQ(pictureOf(foreignScreen), inLayout(expected(f.first, 800, 480), layout));
+    toldChanged().clear();
+    backend->present(f.first);
+    EXPECT_TRUE(toldChanged().empty());
+    backend->present(f.second);
+    EXPECT_EQ(toldChanged(), (std::vector<std::array<int, 4>>{{0, 200, 800, 10}}));
+    EXPECT_EQ(pictureOf(foreignScreen), inLayout(expected(f.second, 800, 480), layout));
+    toldChanged().clear();
+    backend->present(f.first);
+    EXPECT_EQ(toldChanged(), (std::vector<std::array<int, 4>>{{0, 200, 800, 10}}));
+    EXPECT_EQ(pictureOf(foreignScreen), inLayout(expected(f.first, 800, 480), layout));
+    resize(900, 500);
+    toldChanged().clear();
+    backend->present(f.first);
+    EXPECT_EQ(toldChanged(), (std::vector<std::array<int, 4>>{{0, 0, 900, 500}}));
+    EXPECT_EQ(pictureOf(foreignScreen), inLayout(expected(f.first, 900, 500), layout));
+    expose();
+    toldChanged().clear();
+    backend->present(f.first);
+    EXPECT_EQ(toldChanged(), (std::vector<std::array<int, 4>>{{0, 0, 900, 500}}));
+    backend.reset();
+    SDL_FreeSurface(foreignScreen);
+    foreignScreen = nullptr;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "kit/Lib.hpp"
 #include "kit/backend/sdl/EndingSignals.hpp"
 #include "kit/backend/sdl/ErrorBox.hpp"
+#include "kit/backend/sdl/XImageSender.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Stage.hpp"
 #include "kit/events/FocusEvent.hpp"
@@ -172,6 +173,34 @@ class LostDisplayGuard {
   XIoErrorHandler previous_ = nullptr;
 };
 
+// Copies into `shown` (rows `shownStride` pixels apart) each of the first `height` rows of `width` pixels of
+// `frame` (rows `frameStride` pixels apart) that differs from it, or every row when `all`, and calls
+// `sendRun(top, count)` for each run of rows copied. Returns the first and last row copied, last -1 for none.
+// Finding the rows reads both pictures once, less than converting or sending a whole frame, and most frames
+// of a dialogue change a line of text or nothing.
+template <typename SendRun>
+std::pair<int, int> copyChangedRows(const std::uint32_t* frame, std::ptrdiff_t frameStride, int width,
+                                    int height, bool all, std::uint32_t* shown, std::ptrdiff_t shownStride,
+                                    SendRun sendRun) {
+  const std::size_t rowBytes = std::size_t(width) * 4;
+  int first = height, last = -1, run = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* from = frame + std::ptrdiff_t(y) * frameStride;
+    std::uint32_t* to = shown + std::ptrdiff_t(y) * shownStride;
+    if (!all && std::memcmp(to, from, rowBytes) == 0) {
+      if (run >= 0) sendRun(run, y - run);
+      run = -1;
+      continue;
+    }
+    std::memcpy(to, from, rowBytes);
+    if (run < 0) run = y;
+    first = std::min(first, y);
+    last = y;
+  }
+  if (run >= 0) sendRun(run, height - run);
+  return {first, last};
+}
+
 class SdlBackend final : public Backend {
  public:
   static constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
@@ -301,7 +330,7 @@ class SdlBackend final : public Backend {
       if (renderer_)
         presentThroughRenderer(frame);
       else
-        presentToWindowMemory(frame);
+        presentToWindow(frame);
     }
     frameLog_.record();
   }
@@ -370,6 +399,7 @@ class SdlBackend final : public Backend {
     padsStarted_ = false;
     texture_.reset();
     renderer_.reset();
+    xImages_.reset();
     window_.reset();
     if (videoStarted_) SDL_QuitSubSystem(kVideo);
     videoStarted_ = false;
@@ -379,12 +409,15 @@ class SdlBackend final : public Backend {
   // Frames are composed on the processor and shown 1:1. Without vertical sync to wait for, they are written
   // straight into the window's own memory (under X, memory the server reads itself), so no renderer copies
   // them again and no OpenGL driver is loaded (under a software OpenGL that driver alone is most of the
-  // game's resident memory). Where the system offers no such memory, or vertical sync is asked for, a
-  // renderer shows them.
+  // game's resident memory, and its buffers follow the window to any size another client gives it). SDL
+  // offers no such memory for some X visuals (30 bits a pixel): there the rows go to the window as X
+  // images. Only where neither serves, or vertical sync is asked for, does a renderer show them.
   void startPresenting(bool vsync) {
     if (!vsync) {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_GetWindowSurface(window_.get())) return;
+      xImages_ = XImageSender::open(window_.get());
+      if (xImages_) return;
     }
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        (vsync ? SDL_RENDERER_PRESENTVSYNC : 0) | SDL_RENDERER_ACCELERATED));
@@ -392,81 +425,136 @@ class SdlBackend final : public Backend {
     if (!renderer_)
       throw std::runtime_error(std::string("Could not draw into the window: ") + SDL_GetError());
     SDL_RendererInfo info{};
-    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    const bool known = SDL_GetRendererInfo(renderer_.get(), &info) == 0;
+    vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // A texture larger than the renderer holds would not be made at all: the frame is shown cut to it.
+    maxTextureW_ = known && info.max_texture_width > 0 ? info.max_texture_width : kMaxWindowWidth;
+    maxTextureH_ = known && info.max_texture_height > 0 ? info.max_texture_height : kMaxWindowHeight;
   }
 
-  // Copies only the rows that differ from what the window holds and sends only the band they span; a frame
-  // like the last one is not sent at all. Finding the rows reads both pictures once, less than copying and
-  // sending a whole frame, and most frames of a dialogue change a line of text or nothing.
-  void presentToWindowMemory(const display::BitmapData& frame) {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
-    if (!screen) return;
-    // Read first, which paints anything pending into the frame, so that its version below is final.
-    const std::uint32_t* pixels = frame.pixels();
-    // The window's memory is new after a resize, and its picture is lost when it was covered: then all of
-    // it is written and sent again. Stage pixels are window pixels, so the frame sits unscaled at the top
-    // left and the rest of a larger window is black.
-    const bool whole = resend_ || screen != shown_ || screen->w != shownW_ || screen->h != shownH_ ||
-                       frame.width() != frameW_ || frame.height() != frameH_;
-    const Uint32 format = screen->format->format;
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
-      // Not the frame's own layout: every frame is converted and sent whole.
-      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-      SDL_ConvertPixels(std::min(frame.width(), screen->w), std::min(frame.height(), screen->h),
-                        SDL_PIXELFORMAT_ARGB8888, pixels, frame.stride() * 4, format, screen->pixels,
-                        screen->pitch);
-      SDL_UpdateWindowSurface(window_.get());
-      return;
-    }
-    // The very pixels sent last time (a picture's version changes with its pixels): nothing to look at.
-    if (!whole && frame.version() == sentVersion_) return;
-    if (whole) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    const int width = std::min(frame.width(), screen->w);
-    const int height = std::min(frame.height(), screen->h);
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    int first = height, last = -1;
-    for (int y = 0; y < height; ++y) {
-      const std::uint32_t* from = pixels + std::ptrdiff_t(y) * frame.stride();
-      auto* to = static_cast<std::uint8_t*>(screen->pixels) + std::ptrdiff_t(y) * screen->pitch;
-      if (!whole && std::memcmp(to, from, rowBytes) == 0) continue;
-      std::memcpy(to, from, rowBytes);
-      first = std::min(first, y);
-      last = y;
-    }
+  // Whether what is shown must be written again whole: the window's memory is new after a resize, its
+  // picture is lost when it was covered, and a frame of another size is laid out anew.
+  bool mustResendWhole(const SDL_Surface* screen, int windowW, int windowH,
+                       const display::BitmapData& frame) {
+    return resend_ || screen != shown_ || windowW != shownW_ || windowH != shownH_ ||
+           frame.width() != frameW_ || frame.height() != frameH_;
+  }
+
+  void noteShown(const SDL_Surface* screen, int windowW, int windowH, const display::BitmapData& frame) {
     shown_ = screen;
-    shownW_ = screen->w;
-    shownH_ = screen->h;
+    shownW_ = windowW;
+    shownH_ = windowH;
     frameW_ = frame.width();
     frameH_ = frame.height();
     sentVersion_ = frame.version();
     resend_ = false;
-    if (whole) {
+  }
+
+  // The copy of the frame last sent that rows are compared with where the window holds them in another
+  // layout, `width` x `height`. A new size gives the old memory back first, so that a storm of resizes
+  // never holds two.
+  std::uint32_t* lastSent(int width, int height) {
+    const std::size_t size = std::size_t(width) * std::size_t(height);
+    if (lastSent_.size() != size) {
+      lastSent_.clear();
+      lastSent_.shrink_to_fit();
+      lastSent_.resize(size);
+    }
+    return lastSent_.data();
+  }
+
+  // Writes and sends only the rows that differ from what the window shows; a frame like the last one is
+  // not sent at all. Where the window's memory is in the frame's own layout, it is itself what the rows are
+  // compared with; where it is not (16 or 30 bits a pixel), a copy of the frame last sent is, and only the
+  // rows that changed are converted.
+  void presentToWindow(const display::BitmapData& frame) {
+    SDL_Surface* screen = nullptr;
+    int windowW = 0, windowH = 0;
+    if (xImages_) {
+      SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+    } else {
+      screen = SDL_GetWindowSurface(window_.get());
+      if (!screen) return;
+      windowW = screen->w;
+      windowH = screen->h;
+    }
+    // Read first, which paints anything pending into the frame, so that its version below is final.
+    const std::uint32_t* pixels = frame.pixels();
+    const bool whole = mustResendWhole(screen, windowW, windowH, frame);
+    // The very pixels sent last time (a picture's version changes with its pixels): nothing to look at.
+    if (!whole && frame.version() == sentVersion_) return;
+    // Stage pixels are window pixels, so the frame sits unscaled at the top left and the rest of a larger
+    // window is black.
+    const int width = std::min(frame.width(), windowW);
+    const int height = std::min(frame.height(), windowH);
+    std::pair<int, int> band;
+    if (screen) {
+      const Uint32 format = screen->format->format;
+      if (whole) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+      auto* memory = static_cast<std::uint8_t*>(screen->pixels);
+      if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        band = copyChangedRows(pixels, frame.stride(), width, height, whole,
+                               reinterpret_cast<std::uint32_t*>(memory), screen->pitch / 4, [](int, int) {});
+      } else {
+        std::uint32_t* sent = lastSent(width, height);
+        band = copyChangedRows(
+            pixels, frame.stride(), width, height, whole, sent, width, [&](int top, int count) {
+              SDL_ConvertPixels(width, count, SDL_PIXELFORMAT_ARGB8888, sent + std::ptrdiff_t(top) * width,
+                                width * 4, format, memory + std::ptrdiff_t(top) * screen->pitch,
+                                screen->pitch);
+            });
+      }
+    } else {
+      if (whole) xImages_->clearAround(width, height, windowW, windowH);
+      std::uint32_t* sent = lastSent(width, height);
+      band =
+          copyChangedRows(pixels, frame.stride(), width, height, whole, sent, width, [&](int top, int count) {
+            xImages_->send(sent + std::ptrdiff_t(top) * width, width, width, top, count);
+          });
+    }
+    noteShown(screen, windowW, windowH, frame);
+    if (!screen) {
+      xImages_->flush();
+    } else if (whole) {
       SDL_UpdateWindowSurface(window_.get());
-    } else if (last >= first) {
-      const SDL_Rect band{0, first, width, last - first + 1};
-      SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
+    } else if (band.second >= band.first) {
+      const SDL_Rect rect{0, band.first, width, band.second - band.first + 1};
+      SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
     }
   }
 
+  // As presentToWindow, but through a texture of the frame's size (cut to what the renderer holds), into
+  // which only changed rows are written. A renderer's picture is lost at each present, so a changed frame
+  // is drawn whole from the texture; an unchanged one is not presented at all.
   void presentThroughRenderer(const display::BitmapData& frame) {
-    const int w = frame.width();
-    const int h = frame.height();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+    const std::uint32_t* pixels = frame.pixels();
+    const int w = std::min(frame.width(), maxTextureW_);
+    const int h = std::min(frame.height(), maxTextureH_);
+    bool whole = mustResendWhole(nullptr, outW, outH, frame) || !texture_;
+    if (!whole && frame.version() == sentVersion_) return;
     if (!texture_ || textureW_ != w || textureH_ != h) {
+      texture_.reset();  // before the next is made, so that two are never held
       texture_.reset(
           SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
       textureW_ = w;
       textureH_ = h;
+      whole = true;
     }
     if (!texture_) return;
-    SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.stride() * 4);
+    std::uint32_t* sent = lastSent(w, h);
+    const std::pair<int, int> band =
+        copyChangedRows(pixels, frame.stride(), w, h, whole, sent, w, [](int, int) {});
+    noteShown(nullptr, outW, outH, frame);
+    if (band.second < band.first) return;
+    const SDL_Rect rows{0, band.first, w, band.second - band.first + 1};
+    SDL_UpdateTexture(texture_.get(), &rows, sent + std::ptrdiff_t(band.first) * w, w * 4);
     // A frame that covers the whole window leaves nothing to clear.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
     if (w < outW || h < outH) {
       SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
       SDL_RenderClear(renderer_.get());
     }
-    // Stage pixels are window pixels: the frame is shown unscaled at the top left.
     const SDL_Rect dest{0, 0, w, h};
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dest);
     SDL_RenderPresent(renderer_.get());
@@ -584,17 +672,24 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
   int textureW_ = 0;
   int textureH_ = 0;
+  int maxTextureW_ = kMaxWindowWidth;
+  int maxTextureH_ = kMaxWindowHeight;
+  // Rows for a window SDL gives no memory for, where no renderer is needed.
+  std::unique_ptr<XImageSender> xImages_;
   int windowedW_ = 0;
   int windowedH_ = 0;
   // The size the stage was last told of.
   std::pair<int, int> stageSize_;
-  // What the window's memory holds: the frame last written there, into which memory, of which size.
-  SDL_Surface* shown_ = nullptr;
+  // What the window shows: the frame last written there, into which memory (none but SDL's window memory
+  // counts), of which size.
+  const SDL_Surface* shown_ = nullptr;
   int shownW_ = 0;
   int shownH_ = 0;
   int frameW_ = 0;
   int frameH_ = 0;
   std::uint64_t sentVersion_ = 0;
+  // The frame last sent, where the window does not hold it in the frame's own layout.
+  std::vector<std::uint32_t> lastSent_;
   // The window has lost its picture and is sent the next frame whole.
   bool resend_ = false;
   // Presenting waits for the display's refresh.
