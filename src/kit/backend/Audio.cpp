@@ -1,6 +1,8 @@
 // Playback bookkeeping shared by every audio engine, and the engine and decoder the shell installs.
 #include "kit/backend/Audio.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -164,9 +166,13 @@ void Audio::forget(const Channel& channel) {
   std::erase_if(playing_, same);
 }
 
-std::shared_ptr<const Pcm> decode(const std::string& path) {
+Pcm::Stream::~Stream() {
+  if (file >= 0) ::close(file);
+}
+
+std::shared_ptr<const Pcm> decode(const std::string& path, const SoundRequest& request) {
   if (!decoder()) throw std::logic_error("kit: no sound decoder installed (kit::backend::useSoundDecoder)");
-  return decoder()(path);
+  return decoder()(path, request);
 }
 
 void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }

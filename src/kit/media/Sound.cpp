@@ -1,4 +1,4 @@
-// A sound decoded once and handed to the audio engine for each playback.
+// A sound decoded once, or music opened to stream, and handed to the audio engine for each playback.
 #include "kit/media/Sound.hpp"
 
 #include "kit/backend/Audio.hpp"
@@ -10,11 +10,22 @@ struct Sound::Impl {
   std::shared_ptr<const backend::Pcm> pcm;
 };
 
-Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool streaming)
+Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool streaming,
+             std::size_t maxDecodedBytes)
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
-  // Music is decoded whole as well: playbacks of one sound overlap, each on its own mixer channel.
-  impl_->pcm = backend::decode(request.url);
+  using Mode = backend::SoundRequest::Mode;
+  impl_->pcm = backend::decode(
+      request.url, {.mode = streaming ? Mode::Stream : Mode::Decode, .maxBytes = maxDecodedBytes});
+}
+
+std::optional<std::size_t> Sound::decodedBytesOf(const std::string& path) {
+  const auto pcm = backend::decode(path, {.mode = backend::SoundRequest::Mode::Measure});
+  return pcm ? std::optional(pcm->decodedBytes) : std::nullopt;
+}
+
+std::size_t Sound::heldBytes() const {
+  return impl_->pcm ? impl_->pcm->samples.capacity() * sizeof(std::int16_t) : 0;
 }
 
 Sound::~Sound() = default;

@@ -3,6 +3,7 @@
 #include "kit/backend/sdl/WavDecoder.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,9 +124,40 @@ std::size_t sliceHeader(std::vector<Uint8>& out, const std::vector<Uint8>& forma
   return header;
 }
 
+// Music: the samples stay in the file, behind a header of our own that says what the walk found, so a
+// player reads exactly the format and samples checked here. One slice is decoded and dropped, so that a
+// format SDL cannot read is refused now rather than heard as silence.
+std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, std::FILE* file, const Layout& layout,
+                                    double seconds) {
+  const std::uint64_t blockAlign = le16(layout.format.data() + 12);
+  const std::uint64_t length = std::min<std::uint64_t>(layout.dataLength, blockAlign * 64);
+  std::vector<Uint8> slice;
+  const std::size_t header = sliceHeader(slice, layout.format, length);
+  if (!readAt(file, layout.dataAt, slice.data() + header, length)) return nullptr;
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 rawLength = 0;
+  SDL_RWops* source = SDL_RWFromConstMem(slice.data(), int(slice.size()));
+  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
+  SDL_FreeWAV(raw);
+
+  auto stream = std::make_shared<Pcm::Stream>();
+  stream->file = ::dup(fileno(file));
+  if (stream->file < 0) return nullptr;
+  sliceHeader(stream->head, layout.format, 0);
+  putLe32(stream->head.data() + 4,
+          std::uint32_t(std::min<std::uint64_t>(header - 8 + layout.dataLength, UINT32_MAX)));
+  putLe32(stream->head.data() + header - 4, layout.dataLength);
+  stream->at = layout.dataAt;
+  stream->length = layout.dataLength;
+  pcm->stream = std::move(stream);
+  pcm->lengthMs = seconds * 1000.0;
+  return pcm;
+}
+
 }  // namespace
 
-std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
+std::shared_ptr<const Pcm> decodeSound(const std::string& path, const SoundRequest& request) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return nullptr;
   const off_t size = ftello(file.get());
@@ -146,13 +178,26 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path) {
                                    ? layout->dataLength / blockAlign
                                    : (std::uint64_t(layout->dataLength) + blockAlign - 1) / blockAlign;
   if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
+  // The resampler may give a few frames more than the exact ratio; room is kept for them.
+  const std::size_t room =
+      (std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels;
 
   auto pcm = std::make_shared<Pcm>();
   pcm->path = path;
+  pcm->decodedBytes = room * sizeof(std::int16_t);
+  const double seconds = double(blocks * perBlock) / rate;
+  if (request.mode == SoundRequest::Mode::Measure) {
+    pcm->lengthMs = seconds * 1000.0;
+    return pcm;
+  }
+  // SDL_mixer's music player reads every format SDL does but ADPCM.
+  if (request.mode == SoundRequest::Mode::Stream && perBlock == 1)
+    return streamed(std::move(pcm), file.get(), *layout, seconds);
+  if (pcm->decodedBytes > request.maxBytes) return nullptr;
   auto& samples = pcm->samples;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
   // before the next is read, and the stream holds no more than a slice.
-  samples.reserve((std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels);
+  samples.reserve(room);
   std::unique_ptr<SDL_AudioStream, StreamDeleter> stream;
   auto drain = [&stream, &samples] {
     for (int available; (available = SDL_AudioStreamAvailable(stream.get())) > 0;) {

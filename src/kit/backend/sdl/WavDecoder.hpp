@@ -8,8 +8,9 @@
 
 namespace kit::backend {
 
-// Reads and decodes a WAV file; none when it cannot be read or decoded, or when it is longer than
-// kMaxSoundSeconds.
-std::shared_ptr<const Pcm> decodeSound(const std::string& path);
+// Reads and decodes a WAV file, or checks it and opens it to stream, or only measures it; none when it
+// cannot be read or decoded, when it is longer than kMaxSoundSeconds, or decoded whole would take more
+// than asked.
+std::shared_ptr<const Pcm> decodeSound(const std::string& path, const SoundRequest& request = {});
 
 }  // namespace kit::backend
