@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bitmap->getPixel32(bitmap->width() - 1, bitmap->height() - 1);
   }
   kit::text::Font::fromFile(file);
-  if (auto pcm = kit::backend::decodeSound(file)) {
+  if (auto pcm = kit::backend::decodeSoundAt(file)) {
     volatile std::int16_t last = pcm->samples.empty() ? 0 : pcm->samples.back();
     (void)last;
   }

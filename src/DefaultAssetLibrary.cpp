@@ -11,7 +11,6 @@
 #include "kit/Lib.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/media/Sound.hpp"
-#include "kit/net/URLRequest.hpp"
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
 #include "kit/utils/RegularFile.hpp"
@@ -386,18 +385,16 @@ template <typename T, typename Load>
 std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load load) {
   const Text file = registeredPath(id);
   if (!file) return nullptr;
-  {
-    // The loaders open files by name and would wait on a pipe, or cut a name at a NUL byte: only a
-    // regular file, under its whole name, reaches them.
-    const kit::utils::RegularFile check(*file);
-    if (!check.isOpen()) {
-      reportOnce(*file, refusalReason(check));
-      return nullptr;
-    }
+  // Only a regular file, under its whole name, is opened, and the loader reads that very file: opened
+  // by name again, it could by then be a pipe whose open waits for a writer, or another file.
+  kit::utils::RegularFile opened(*file);
+  if (!opened.isOpen()) {
+    reportOnce(*file, refusalReason(opened));
+    return nullptr;
   }
   // The loaders give no reason: a broken file, one cut short and one past a decoder's limits all give none.
   std::string why = "corrupt, truncated or too large";
-  std::shared_ptr<T> made = load(*file, why);
+  std::shared_ptr<T> made = load(opened, why);
   if (!made) reportOnce(*file, why);
   return made;
 }
@@ -411,7 +408,7 @@ std::size_t DefaultAssetLibrary::decodedRoom() {
 
 std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
   using kit::display::BitmapData;
-  return loadFile<BitmapData>(id, [this](const std::string& file, std::string& why) {
+  return loadFile<BitmapData>(id, [this](kit::utils::RegularFile& file, std::string& why) {
     const std::size_t room = decodedRoom();
     auto bitmap = BitmapData::load(file, std::int64_t(room / 4));
     if (bitmap) {
@@ -427,19 +424,20 @@ std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(con
 
 std::shared_ptr<kit::utils::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
   return loadFile<kit::utils::ByteArray>(
-      id, [](const std::string& file, std::string&) { return kit::utils::ByteArray::readFile(file); });
+      id, [](kit::utils::RegularFile& file, std::string&) { return kit::utils::ByteArray::readFile(file); });
 }
 
 std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string& id) {
-  return loadFile<kit::text::Font>(
-      id, [](const std::string& file, std::string&) { return kit::text::Font::fromFile(file); });
+  return loadFile<kit::text::Font>(id, [](kit::utils::RegularFile& file, std::string&) {
+    return kit::text::Font::fromFile(std::move(file));
+  });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::loadSound(const std::string& id, bool streaming) {
   using kit::media::Sound;
-  return loadFile<Sound>(id, [this, streaming](const std::string& file, std::string& why) {
+  return loadFile<Sound>(id, [this, streaming](kit::utils::RegularFile& file, std::string& why) {
     const std::size_t room = decodedRoom();
-    auto sound = std::make_shared<Sound>(kit::net::URLRequest(file), nullptr, streaming, room);
+    auto sound = std::make_shared<Sound>(file, streaming, room);
     if (sound->loaded()) {
       if (sound->heldBytes() > 0) handedOut_.push_back({sound, sound->heldBytes()});
       return sound;

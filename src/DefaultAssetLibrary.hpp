@@ -59,7 +59,7 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   std::optional<std::string> getText(const std::string& id) override;
 
  private:
-  // `load` applied to the registered file of `id`, once it is known to be a regular file. A file that
+  // `load` applied to the registered file of `id`, opened once it is known to be a regular file. A file that
   // gives nothing is named in one trace line with the reason, the first time only; `load` may put a
   // truer reason in its second argument than the one it holds.
   template <typename T, typename Load>

@@ -33,7 +33,7 @@
 
 namespace {
 
-using kit::backend::decodeSound;
+using kit::backend::decodeSoundAt;
 using kit::backend::kMaxSoundSeconds;
 using kit::backend::Pcm;
 using kit::display::BitmapData;
@@ -62,7 +62,7 @@ TEST(HugeAssets, SoundsLongerThanTheCeilingAreRefusedBeforeTheyAreConverted) {
   testkit::TempFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto pcm = decodeSound(folder.write("long.wav", testkit::silentWavBytes(c.shape, c.bytes)));
+    const auto pcm = decodeSoundAt(folder.write("long.wav", testkit::silentWavBytes(c.shape, c.bytes)));
     ASSERT_EQ(pcm != nullptr, c.loads);
     if (!pcm) continue;
     EXPECT_DOUBLE_EQ(pcm->lengthMs, kMaxSoundSeconds * 1000.0);
@@ -130,7 +130,7 @@ TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::uint64_t before = bytesRead();
-    const auto pcm = decodeSound(c.path);
+    const auto pcm = decodeSoundAt(c.path);
     EXPECT_LE(bytesRead() - before, c.mayRead);
     ASSERT_EQ(pcm != nullptr, c.loads);
     if (pcm) {

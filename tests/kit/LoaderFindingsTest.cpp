@@ -8,7 +8,7 @@
 
 namespace {
 
-using kit::backend::decodeSound;
+using kit::backend::decodeSoundAt;
 
 struct SoundFinding {
   const char* name;
@@ -64,7 +64,7 @@ TEST(LoaderFindings, SoundsDecodeWhatIsThereOrNothing) {
   testkit::TempFolder folder;
   for (const SoundFinding& finding : kSoundFindings) {
     SCOPED_TRACE(finding.name);
-    const auto pcm = decodeSound(folder.write(std::string(finding.name) + ".wav", finding.bytes));
+    const auto pcm = decodeSoundAt(folder.write(std::string(finding.name) + ".wav", finding.bytes));
     ASSERT_EQ(pcm != nullptr, finding.loads);
     if (!pcm) continue;
     EXPECT_DOUBLE_EQ(pcm->lengthMs, finding.frames * 1000.0 / finding.rate);

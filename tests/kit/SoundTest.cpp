@@ -110,19 +110,19 @@ TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
         {"a chunk between fmt and data, one after", testkit::riffWave(fmt + note + data + junk)},
     };
     testkit::TempFolder folder;
-    const auto expected = kit::backend::decodeSound(folder.write("plain.wav", plain));
+    const auto expected = kit::backend::decodeSoundAt(folder.write("plain.wav", plain));
     ASSERT_NE(expected, nullptr);
-    const auto expectedStream = kit::backend::decodeSound(folder.path("plain.wav"), {.mode = Mode::Stream});
+    const auto expectedStream = kit::backend::decodeSoundAt(folder.path("plain.wav"), {.mode = Mode::Stream});
     ASSERT_NE(expectedStream, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
-      const auto pcm = kit::backend::decodeSound(folder.write("layout.wav", c.bytes));
+      const auto pcm = kit::backend::decodeSoundAt(folder.write("layout.wav", c.bytes));
       ASSERT_NE(pcm, nullptr);
       EXPECT_DOUBLE_EQ(pcm->lengthMs, expected->lengthMs);
       EXPECT_EQ(pcm->samples, expected->samples);
       // Streamed, the player reads the same file as from the plain layout: the same head, then the same
       // samples from wherever they lie.
-      const auto streamed = kit::backend::decodeSound(folder.path("layout.wav"), {.mode = Mode::Stream});
+      const auto streamed = kit::backend::decodeSoundAt(folder.path("layout.wav"), {.mode = Mode::Stream});
       ASSERT_NE(streamed, nullptr);
       ASSERT_NE(streamed->stream, nullptr);
       EXPECT_DOUBLE_EQ(streamed->lengthMs, expected->lengthMs);

@@ -1,11 +1,16 @@
 // The asset registry: the manifest's grammar, its failure rules, the exists rules and the loaders behind it.
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <system_error>
 
@@ -15,6 +20,7 @@
 #include "kit/media/Sound.hpp"
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
+#include "kit/utils/RegularFile.hpp"
 #include "support/Harness.hpp"
 #include "support/PipeGuard.hpp"
 #include "support/PngFiles.hpp"
@@ -642,6 +648,75 @@ TEST_F(Registry, AListedFileThatGivesNothingIsNamedOnceWithTheReason) {
   for (const auto& c : cases) expected.push_back(c.line);
   EXPECT_EQ(harness.traceMessages(), expected);
   EXPECT_FALSE(pipes.hadToRelease()) << "a load waited for someone to write a pipe";
+}
+
+// Another program may put a pipe under a listed name between its check and its load, which a second open
+// by name would wait on (or read). Each loader reads the file that was checked: the pipe, holding an asset
+// of its own and a writer so that no open of it waits, is neither waited on nor read.
+TEST_F(Registry, EachLoaderReadsTheFileThatWasCheckedNotWhatIsUnderItsNameSince) {
+  folder.write("img/a.png", pngOf(3, 2));
+  folder.write("img/font.ttf", fileContent("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  folder.write("click.wav", testkit::wavBytes({.frames = 2205}));
+  folder.write("notes.txt", "words");
+  read("a" + record("picture", "img/a.png", "IMAGE") + record("font", "img/font.ttf", "FONT") +
+       record("sound", "click.wav", "SOUND") + record("music", "click.wav", "MUSIC") +
+       record("notes", "notes.txt", "TEXT") + "h");
+
+  const struct {
+    const char* id;
+    std::string path;
+    // What the pipe holds: an asset of the same kind that differs from the listed one.
+    std::string swapped;
+    std::function<bool(DefaultAssetLibrary&)> readsTheListedFile;
+  } cases[] = {
+      {"picture", "img/a.png", pngOf(5, 4),
+       [](DefaultAssetLibrary& l) {
+         const auto picture = l.getBitmapData("picture");
+         return picture && picture->width() == 3 && picture->height() == 2;
+       }},
+      {"font", "img/font.ttf", "not a font",
+       [](DefaultAssetLibrary& l) {
+         const auto font = l.getFont("font");
+         return font && font->fontName == "DejaVu Sans";
+       }},
+      {"sound", "click.wav", testkit::wavBytes({.frames = 4410}),
+       [](DefaultAssetLibrary& l) {
+         const auto sound = l.getSound("sound");
+         return sound && sound->length() == 50;
+       }},
+      {"music", "click.wav", testkit::wavBytes({.frames = 4410}),
+       [](DefaultAssetLibrary& l) {
+         const auto sound = l.getMusic("music");
+         return sound && sound->length() == 50;
+       }},
+      {"notes", "notes.txt", "other", [](DefaultAssetLibrary& l) { return l.getText("notes") == "words"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::string pipe = folder.path("swap.pipe"), listed = folder.path(c.path);
+    const std::string original = fileContent(listed);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, c.swapped.data(), c.swapped.size()), ssize_t(c.swapped.size()));
+
+    bool swapped = false;
+    kit::utils::RegularFile::afterChecks = [&](const std::string& path) {
+      if (path != c.path || swapped) return;
+      swapped = true;
+      fs::rename(pipe, listed);
+    };
+    EXPECT_TRUE(c.readsTheListedFile(*library));
+    kit::utils::RegularFile::afterChecks = nullptr;
+    EXPECT_TRUE(swapped);
+    int unread = -1;
+    EXPECT_EQ(::ioctl(writer, FIONREAD, &unread), 0);
+    EXPECT_EQ(unread, int(c.swapped.size())) << "the pipe was read";
+    ::close(writer);
+    fs::remove(listed);
+    folder.write(c.path, original);
+  }
+  EXPECT_EQ(harness.traces(), std::vector<std::string>{});
 }
 
 // The system would read the name only up to the NUL and open another file than the one listed.

@@ -170,9 +170,9 @@ Pcm::Stream::~Stream() {
   if (file >= 0) ::close(file);
 }
 
-std::shared_ptr<const Pcm> decode(const std::string& path, const SoundRequest& request) {
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& request) {
   if (!decoder()) throw std::logic_error("kit: no sound decoder installed (kit::backend::useSoundDecoder)");
-  return decoder()(path, request);
+  return decoder()(file, request);
 }
 
 void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }

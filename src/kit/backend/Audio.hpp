@@ -12,6 +12,10 @@
 #include "kit/media/SoundChannel.hpp"
 #include "kit/media/SoundTransform.hpp"
 
+namespace kit::utils {
+class RegularFile;
+}
+
 namespace kit::backend {
 
 // A decoded sound in the one format every engine mixes: interleaved signed 16-bit stereo at 44100 Hz; or,
@@ -64,13 +68,15 @@ struct SoundRequest {
 // file can claim (a byte a frame at 1 kHz grows 176-fold in the mixing format).
 constexpr int kMaxSoundSeconds = 5 * 60;
 
-// Reads a sound file into samples, or opens it to stream; none when it cannot be read or decoded, when it
-// is longer than kMaxSoundSeconds, or decoded whole would take more than the request allows. The kit has
-// no decoder of its own: the shell installs one (kit_sdl's WAV reader).
-using SoundDecoder = std::function<std::shared_ptr<const Pcm>(const std::string& path, const SoundRequest&)>;
+// Reads a sound file already opened into samples, or checks it for streaming; none when it is not open,
+// cannot be read or decoded, is longer than kMaxSoundSeconds, or decoded whole would take more than the
+// request allows. The file, not its name: the name may since be another file or a pipe. The kit has no
+// decoder of its own: the shell installs one (kit_sdl's WAV reader).
+using SoundDecoder =
+    std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file, const SoundRequest& request)>;
 void useSoundDecoder(SoundDecoder decoder);
 // Decodes through the installed decoder; throws std::logic_error when none is installed.
-std::shared_ptr<const Pcm> decode(const std::string& path, const SoundRequest& request = {});
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& request = {});
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the
 // event thread's current turn is over (after the input of a frame, or at the next frame's queued work),

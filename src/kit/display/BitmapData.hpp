@@ -17,6 +17,9 @@
 namespace kit::text {
 class TextField;
 }
+namespace kit::utils {
+class RegularFile;
+}
 
 namespace kit::display {
 
@@ -40,9 +43,13 @@ class BitmapData {
   // for a picture of more than `maxPixels` (never more than kMaxLoadedPixels), or when there is no
   // memory to hold it.
   static std::shared_ptr<BitmapData> load(const std::string& path, std::int64_t maxPixels = kMaxLoadedPixels);
+  // The same from a file already opened, read from its start whatever was read of it before.
+  static std::shared_ptr<BitmapData> load(utils::RegularFile& file,
+                                          std::int64_t maxPixels = kMaxLoadedPixels);
   // The pixels of the picture a PNG file's header declares, when `load` would decode one that large;
   // none for a file that cannot be read, holds no PNG or a picture past kMaxSide or kMaxLoadedPixels.
   static std::optional<std::int64_t> loadablePixels(const std::string& path);
+  static std::optional<std::int64_t> loadablePixels(utils::RegularFile& file);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -3,37 +3,48 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "kit/display/BitmapData.hpp"
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::display {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The signature and the header chunk, which comes first: its length, its name, the width and the height.
 constexpr std::size_t kHeadBytes = 24;
+// libpng asks for a few bytes at a time; the file is read in pieces this large instead.
+constexpr std::size_t kReadBytes = 1 << 16;
 
-// Feeds cairo the header already read, then the rest of the file.
+// Feeds cairo the file from its start.
 struct PngSource {
-  std::FILE* file;
-  unsigned char head[kHeadBytes];
-  std::size_t headUsed = 0;
+  explicit PngSource(utils::RegularFile& from) : file(from), buffer(kReadBytes) {}
+
+  utils::RegularFile& file;
+  std::vector<unsigned char> buffer;
+  std::uint64_t next = 0;  // where the file's next piece starts
+  std::size_t used = 0, filled = 0;
 
   static cairo_status_t read(void* closure, unsigned char* out, unsigned int length) {
     auto* self = static_cast<PngSource*>(closure);
-    const std::size_t fromHead = std::min<std::size_t>(length, kHeadBytes - self->headUsed);
-    std::memcpy(out, self->head + self->headUsed, fromHead);
-    self->headUsed += fromHead;
-    const std::size_t rest = length - fromHead;
-    if (rest > 0 && std::fread(out + fromHead, 1, rest, self->file) != rest) return CAIRO_STATUS_READ_ERROR;
+    while (length > 0) {
+      if (self->used == self->filled) {
+        const long got = self->file.readAt(self->next, self->buffer.data(), self->buffer.size());
+        if (got <= 0) return CAIRO_STATUS_READ_ERROR;
+        self->next += std::uint64_t(got);
+        self->filled = std::size_t(got);
+        self->used = 0;
+      }
+      const std::size_t step = std::min<std::size_t>(length, self->filled - self->used);
+      std::memcpy(out, self->buffer.data() + self->used, step);
+      self->used += step;
+      out += step;
+      length -= unsigned(step);
+    }
     return CAIRO_STATUS_SUCCESS;
   }
 };
@@ -58,19 +69,25 @@ std::optional<std::int64_t> decodablePixels(const unsigned char (&head)[kHeadByt
 }  // namespace
 
 std::optional<std::int64_t> BitmapData::loadablePixels(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  utils::RegularFile file(path);
+  return loadablePixels(file);
+}
+
+std::optional<std::int64_t> BitmapData::loadablePixels(utils::RegularFile& file) {
   unsigned char head[kHeadBytes];
-  if (!file || std::fread(head, 1, kHeadBytes, file.get()) != kHeadBytes) return std::nullopt;
+  if (file.readAt(0, head, kHeadBytes) != long(kHeadBytes)) return std::nullopt;
   return decodablePixels(head);
 }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, std::int64_t maxPixels) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
-  PngSource source{file.get(), {}};
+  utils::RegularFile file(path);
+  return load(file, maxPixels);
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(utils::RegularFile& file, std::int64_t maxPixels) {
   // The header says how large a picture the file holds; decoding would allocate all of it at once.
-  if (std::fread(source.head, 1, kHeadBytes, file.get()) != kHeadBytes) return nullptr;
-  if (const auto pixels = decodablePixels(source.head); !pixels || *pixels > maxPixels) return nullptr;
+  if (const auto pixels = loadablePixels(file); !pixels || *pixels > maxPixels) return nullptr;
+  PngSource source(file);
   // cairo reads through libpng and reports a corrupt or truncated file as an error status.
   SurfacePtr decoded(cairo_image_surface_create_from_png_stream(&PngSource::read, &source));
   if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS) return nullptr;

@@ -2,25 +2,33 @@
 #include "kit/media/Sound.hpp"
 
 #include "kit/backend/Audio.hpp"
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::media {
+
+using Mode = backend::SoundRequest::Mode;
 
 struct Sound::Impl {
   bool streaming = false;
   std::shared_ptr<const backend::Pcm> pcm;
 };
 
-Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool streaming,
-             std::size_t maxDecodedBytes)
+Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool streaming)
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
-  using Mode = backend::SoundRequest::Mode;
-  impl_->pcm = backend::decode(
-      request.url, {.mode = streaming ? Mode::Stream : Mode::Decode, .maxBytes = maxDecodedBytes});
+  utils::RegularFile file(request.url);
+  impl_->pcm = backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode});
 }
 
-std::optional<std::size_t> Sound::decodedBytesOf(const std::string& path) {
-  const auto pcm = backend::decode(path, {.mode = backend::SoundRequest::Mode::Measure});
+Sound::Sound(utils::RegularFile& file, bool streaming, std::size_t maxDecodedBytes)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->streaming = streaming;
+  impl_->pcm =
+      backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode, .maxBytes = maxDecodedBytes});
+}
+
+std::optional<std::size_t> Sound::decodedBytesOf(utils::RegularFile& file) {
+  const auto pcm = backend::decode(file, {.mode = Mode::Measure});
   return pcm ? std::optional(pcm->decodedBytes) : std::nullopt;
 }
 

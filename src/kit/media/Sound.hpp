@@ -13,6 +13,10 @@
 #include "kit/media/SoundTransform.hpp"
 #include "kit/net/URLRequest.hpp"
 
+namespace kit::utils {
+class RegularFile;
+}
+
 namespace kit::media {
 
 class SoundLoaderContext;
@@ -20,14 +24,16 @@ class SoundLoaderContext;
 class Sound : public events::EventDispatcher {
  public:
   // Reads the file at once, or for a streaming sound what checks it; `loaded()` tells whether it could be
-  // read and decoded. A sound decoded whole that would take more than `maxDecodedBytes` is not loaded
-  // (music in a format that cannot stream is decoded whole).
-  Sound(const net::URLRequest& request, const SoundLoaderContext* context = nullptr, bool streaming = false,
-        std::size_t maxDecodedBytes = std::numeric_limits<std::size_t>::max());
+  // read and decoded (music in a format that cannot stream is decoded whole).
+  Sound(const net::URLRequest& request, const SoundLoaderContext* context = nullptr, bool streaming = false);
+  // The same from a file already opened. A sound decoded whole that would take more than
+  // `maxDecodedBytes` is not loaded.
+  explicit Sound(utils::RegularFile& file, bool streaming = false,
+                 std::size_t maxDecodedBytes = std::numeric_limits<std::size_t>::max());
   ~Sound() override;
 
-  // What the file at `path` takes decoded whole, from its header; none when it does not load at all.
-  static std::optional<std::size_t> decodedBytesOf(const std::string& path);
+  // What `file` takes decoded whole, from its header; none when it does not load at all.
+  static std::optional<std::size_t> decodedBytesOf(utils::RegularFile& file);
 
   bool loaded() const;
   // Length in milliseconds; 0 for a sound that did not load.

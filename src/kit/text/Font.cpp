@@ -28,14 +28,30 @@ LibraryPtr library() {
   return shared;
 }
 
-// Owns a FreeType face; cairo destroys it together with the cairo face that uses it.
+// Owns a FreeType face and the file it reads from; cairo destroys it together with the cairo face that
+// uses it.
 struct FaceOwner {
+  explicit FaceOwner(utils::RegularFile from) : file(std::move(from)) {}
+  FaceOwner(const FaceOwner&) = delete;
+  FaceOwner& operator=(const FaceOwner&) = delete;
+
   LibraryPtr library;
+  utils::RegularFile file;
+  // FreeType reads the file through this, never by its name, and needs it until the face is done.
+  FT_StreamRec stream{};
   FT_Face face = nullptr;
   ~FaceOwner() {
     if (face) FT_Done_Face(face);
   }
 };
+
+// FreeType's read: `count` bytes at `offset`, or with no count a seek, which answers 0 when it may go there.
+unsigned long readFace(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  auto& file = *static_cast<utils::RegularFile*>(stream->descriptor.pointer);
+  if (count == 0) return offset <= stream->size ? 0 : 1;
+  const long got = file.readAt(offset, buffer, count);
+  return got < 0 ? 0 : static_cast<unsigned long>(got);
+}
 
 const cairo_user_data_key_t faceOwnerKey{};
 
@@ -52,11 +68,20 @@ Font::Impl::~Impl() {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::fromFile(const std::string& path) {
-  auto owner = std::make_unique<FaceOwner>();
+std::shared_ptr<Font> Font::fromFile(const std::string& path) { return fromFile(utils::RegularFile(path)); }
+
+std::shared_ptr<Font> Font::fromFile(utils::RegularFile file) {
+  if (!file.isOpen()) return nullptr;
+  auto owner = std::make_unique<FaceOwner>(std::move(file));
   owner->library = library();
   if (!owner->library) return nullptr;
-  if (FT_New_Face(owner->library.get(), path.c_str(), 0, &owner->face) != 0) {
+  owner->stream.size = static_cast<unsigned long>(owner->file.size());
+  owner->stream.descriptor.pointer = &owner->file;
+  owner->stream.read = readFace;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &owner->stream;
+  if (FT_Open_Face(owner->library.get(), &args, 0, &owner->face) != 0) {
     owner->face = nullptr;
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/display/CairoHandles.hpp"
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::text {
 
@@ -13,6 +14,9 @@ class Font {
   // None when the file cannot be read or is not a font. A face read later under the same family name
   // replaces the earlier one in the registry.
   static std::shared_ptr<Font> fromFile(const std::string& path);
+  // The same from a file already opened. The face reads its glyphs from it as text needs them, so it
+  // keeps the file.
+  static std::shared_ptr<Font> fromFile(utils::RegularFile file);
   // A face registered earlier under `fontName`, or none.
   static std::shared_ptr<Font> byName(const std::string& fontName);
 

@@ -10,6 +10,10 @@ namespace kit::utils {
 
 std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path, std::size_t maxLength) {
   RegularFile file(path);
+  return readFile(file, maxLength);
+}
+
+std::shared_ptr<ByteArray> ByteArray::readFile(RegularFile& file, std::size_t maxLength) {
   if (!file.isOpen()) return nullptr;
   std::vector<std::uint8_t> bytes;
   // Half a file is no file.

@@ -10,6 +10,8 @@
 
 namespace kit::utils {
 
+class RegularFile;
+
 class ByteArray {
  public:
   ByteArray() = default;
@@ -18,6 +20,9 @@ class ByteArray {
   // The whole file at `path` (relative to the working directory), position 0. None when it cannot be
   // read, is no regular file (a pipe or device is never waited on) or holds more than `maxLength` bytes.
   static std::shared_ptr<ByteArray> readFile(const std::string& path,
+                                             std::size_t maxLength = std::numeric_limits<std::size_t>::max());
+  // The rest of a file already opened, on the same terms.
+  static std::shared_ptr<ByteArray> readFile(RegularFile& file,
                                              std::size_t maxLength = std::numeric_limits<std::size_t>::max());
 
   std::size_t length() const { return bytes_.size(); }

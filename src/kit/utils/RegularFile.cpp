@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace kit::utils {
 
@@ -18,7 +19,7 @@ RegularFile::Refusal refusalFor(int error) {
 
 }  // namespace
 
-RegularFile::RegularFile(const std::string& path) {
+RegularFile::RegularFile(const std::string& path) : path_(path) {
   if (path.find('\0') != std::string::npos) {
     refusal_ = Refusal::NulInPath;
     error_ = EINVAL;
@@ -60,13 +61,34 @@ RegularFile::RegularFile(const std::string& path) {
     return;
   }
   fd_ = fd;
+  size_ = std::uint64_t(status.st_size);
+  if (afterChecks) afterChecks(path_);
 }
 
 RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-long RegularFile::readSome(char* into, std::size_t count) {
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      refusal_(other.refusal_),
+      error_(other.error_),
+      path_(std::move(other.path_)),
+      size_(std::exchange(other.size_, 0)) {}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    refusal_ = other.refusal_;
+    error_ = other.error_;
+    path_ = std::move(other.path_);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+long RegularFile::read(void* into, std::size_t count) {
   if (fd_ < 0) return -1;
   ssize_t got;
   do {
@@ -74,6 +96,23 @@ long RegularFile::readSome(char* into, std::size_t count) {
   } while (got < 0 && errno == EINTR);
   if (got < 0) error_ = errno;
   return long(got);
+}
+
+long RegularFile::readAt(std::uint64_t offset, void* into, std::size_t count) {
+  if (fd_ < 0) return -1;
+  auto* out = static_cast<char*>(into);
+  std::size_t total = 0;
+  while (total < count) {
+    const ssize_t got = ::pread(fd_, out + total, count - total, off_t(offset + total));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error_ = errno;
+      return -1;
+    }
+    if (got == 0) break;
+    total += std::size_t(got);
+  }
+  return long(total);
 }
 
 bool RegularFile::refuseLength() {

@@ -6,18 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "kit/utils/RegularFile.hpp"
 
 namespace kit::backend {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 struct WavDeleter {
   void operator()(Uint8* data) const { SDL_FreeWAV(data); }
 };
@@ -47,9 +45,9 @@ void putLe32(Uint8* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = Uint8(value >> (8 * i));
 }
 
-bool readAt(std::FILE* file, std::uint64_t at, void* into, std::size_t count) {
+bool readAt(utils::RegularFile& file, std::uint64_t at, void* into, std::size_t count) {
   if (count == 0) return true;
-  return fseeko(file, off_t(at), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
+  return file.readAt(at, into, count) == long(count);
 }
 
 // Where a file's format and samples lie.
@@ -63,7 +61,7 @@ struct Layout {
 // before or after the samples, with other chunks anywhere. A length past the file's end is cut to what
 // the file holds, as SDL treats a truncated chunk; a file starting straight with "WAVE", its RIFF header
 // missing, is read as SDL reads it.
-std::optional<Layout> layoutOf(std::FILE* file, std::uint64_t size) {
+std::optional<Layout> layoutOf(utils::RegularFile& file, std::uint64_t size) {
   Uint8 head[12];
   std::uint64_t at = 0;
   if (size >= 12 && readAt(file, 0, head, 12) && std::memcmp(head, "RIFF", 4) == 0 &&
@@ -127,7 +125,7 @@ std::size_t sliceHeader(std::vector<Uint8>& out, const std::vector<Uint8>& forma
 // Music: the samples stay in the file, behind a header of our own that says what the walk found, so a
 // player reads exactly the format and samples checked here. One slice is decoded and dropped, so that a
 // format SDL cannot read is refused now rather than heard as silence.
-std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, std::FILE* file, const Layout& layout,
+std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file, const Layout& layout,
                                     double seconds) {
   const std::uint64_t blockAlign = le16(layout.format.data() + 12);
   const std::uint64_t length = std::min<std::uint64_t>(layout.dataLength, blockAlign * 64);
@@ -142,7 +140,8 @@ std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, std::FILE* file, c
   SDL_FreeWAV(raw);
 
   auto stream = std::make_shared<Pcm::Stream>();
-  stream->file = ::dup(fileno(file));
+  // A descriptor of its own, for the player's reads long after the loader let the checked file go.
+  stream->file = ::dup(file.descriptor());
   if (stream->file < 0) return nullptr;
   sliceHeader(stream->head, layout.format, 0);
   putLe32(stream->head.data() + 4,
@@ -157,12 +156,15 @@ std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, std::FILE* file, c
 
 }  // namespace
 
-std::shared_ptr<const Pcm> decodeSound(const std::string& path, const SoundRequest& request) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return nullptr;
-  const off_t size = ftello(file.get());
-  if (size <= 0) return nullptr;
-  const std::optional<Layout> layout = layoutOf(file.get(), std::uint64_t(size));
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path, const SoundRequest& request) {
+  utils::RegularFile file(path);
+  return decodeSound(file, request);
+}
+
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequest& request) {
+  const std::uint64_t size = file.size();
+  if (!file.isOpen() || size == 0) return nullptr;
+  const std::optional<Layout> layout = layoutOf(file, size);
   if (!layout) return nullptr;
 
   // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
@@ -183,7 +185,7 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path, const SoundReque
       (std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels;
 
   auto pcm = std::make_shared<Pcm>();
-  pcm->path = path;
+  pcm->path = file.path();
   pcm->decodedBytes = room * sizeof(std::int16_t);
   const double seconds = double(blocks * perBlock) / rate;
   if (request.mode == SoundRequest::Mode::Measure) {
@@ -192,7 +194,7 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path, const SoundReque
   }
   // SDL_mixer's music player reads every format SDL does but ADPCM.
   if (request.mode == SoundRequest::Mode::Stream && perBlock == 1)
-    return streamed(std::move(pcm), file.get(), *layout, seconds);
+    return streamed(std::move(pcm), file, *layout, seconds);
   if (pcm->decodedBytes > request.maxBytes) return nullptr;
   auto& samples = pcm->samples;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
@@ -222,7 +224,7 @@ std::shared_ptr<const Pcm> decodeSound(const std::string& path, const SoundReque
     // The last slice takes the bytes of a part block too.
     if (rest - length < blockAlign) length = rest;
     const std::size_t header = sliceHeader(slice, format, length);
-    if (!readAt(file.get(), layout->dataAt + done, slice.data() + header, length)) return nullptr;
+    if (!readAt(file, layout->dataAt + done, slice.data() + header, length)) return nullptr;
     done += length;
 
     SDL_AudioSpec spec;
