@@ -23,7 +23,8 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // The most memory the pictures and sounds handed out and still held may take together, decoded; one
   // past it is refused. Music is streamed from its file and takes none. The game's own decode to 2.5 MB
   // (40 MB redrawn at four times the size) and a few kilobytes of sound; this holds the largest picture
-  // the loader decodes, or the longest sound, and with the largest window the game stays under 200 MB.
+  // the loader decodes or the longest sound, each alone, and the heaviest folder it allows keeps the
+  // game under 200 MB with the window at its largest (three window-sized pictures of 35 MB).
   static constexpr std::size_t kMaxDecodedBytes = 64u << 20;
 
   // Reads "manifest" from the working directory. Never fails: a manifest that cannot be used writes
