@@ -6,7 +6,10 @@
 # is within its own ceiling but not their sum: a theme whose 44-byte header declares 2 GB of samples,
 # sparse on disk, and every picture of the game made a 4096x4096 one; then the normal folder again with
 # its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any X client may where
-# no window manager runs. Each game runs a few seconds in a virtual X display; a watchdog kills it once it
+# no window manager runs; then the heaviest folder of tiny files the ceilings allow together (theme and
+# dialogue sound as five-minute WAVs of a byte a frame at 1 kHz, three 2048x2048 pictures and one
+# 1800x1800) and a legitimate art pack (every picture at four times its size, a five-minute 44.1 kHz
+# stereo theme), each at 800x480 and with the window made 4096x2160, the largest size served. Each game runs a few seconds in a virtual X display; a watchdog kills it once it
 # holds 2 GB, and its address space is capped at 8 GB, so the machine stays safe. Prints, per folder, the
 # kernel's peak (/usr/bin/time's maximum resident set
 # size) and how the game ended.
@@ -52,7 +55,7 @@ def wav(count):
 
 
 def sparse_wav(count):
-    # Only the header is written: the samples are a hole the file system reads back as zeros.
+    # Only the header is written: the samples are a hole the file system reads back as zeros (silence).
     fmt = struct.pack("<HHIIHH", 1, 2, 44100, 44100 * 4, 4, 16)
     with open(out, "wb") as f:
         f.write(b"RIFF" + struct.pack("<I", 36 + count) + b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
@@ -129,6 +132,13 @@ rm "$sparse/sound/theme.wav" && python_bombs sparse_wav "$sparse/sound/theme.wav
 pictures=$(copy pictures_4096x4096)
 python_bombs png "$work/4096.png" 4096
 find "$pictures" -name '*.png' -exec cp "$work/4096.png" {} \;
+heaviest=$(copy ceilings_sum)
+python_bombs wav "$heaviest/sound/theme.wav" 300000 && python_bombs wav "$heaviest/sound/dialog.wav" 300000
+python_bombs png "$work/2048.png" 2048 && python_bombs png "$heaviest/img/battle.png" 1800
+for picture in tamb_logo pendrix_logo_1 pendrix_logo_2; do cp "$work/2048.png" "$heaviest/img/$picture.png"; done
+art=$(copy art_pack_4x)
+python_bombs sparse_wav "$art/sound/theme.wav" $((300 * 44100 * 4))
+find "$art" -name '*.png' -print0 | xargs -0 mogrify -scale 400%
 
 # Starts the game in `folder`, watches it for the given seconds and prints one line of figures.
 measure() {
@@ -140,7 +150,8 @@ measure() {
     window_*) size="resized" ;;
     png_*) size="$(stat -c %s "$folder/img/tamb_logo.png") B" ;;
     wav_*) size="$(stat -c %s "$folder/sound/theme.wav") B" ;;
-    pictures_*) size="$(find "$folder" -name '*.png' -exec cat {} + | wc -c) B" ;;
+    pictures_* | ceilings_sum* | art_pack_4x*) size="$(find "$folder" -name '*.png' -o -name '*.wav' |
+      xargs du -c -B1 | tail -n 1 | cut -f1) B" ;;
     manifest_dev_zero) size="a link" ;;
     *) size="$(stat -c %s "$folder/manifest") B" ;;
   esac
@@ -193,7 +204,7 @@ measure() {
     fi
     ended="$ended within $seconds s"
   fi
-  printf '%-22s %11s  %6d MB  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "$ended"
+  printf '%-26s %11s  %6d MB  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "$ended"
   # The game's last words when it did not play on, for the reader to see why.
   case $ended in
     still*) ;;
@@ -201,7 +212,7 @@ measure() {
   esac
 }
 
-printf '%-22s %11s  %9s  %s\n' folder "bomb size" "peak RSS" "how it ended"
+printf '%-26s %11s  %9s  %s\n' folder "bomb size" "peak RSS" "how it ended"
 for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
   measure "$folder"
 done
@@ -209,12 +220,18 @@ for folder in "$sparse" "$pictures"; do
   measure "$folder"
 done
 
-# The normal game with its window made `size` (WIDTHxHEIGHT) a second after the window shows.
+# The game of `source` (by default the normal folder) with its window made `size` (WIDTHxHEIGHT) a second
+# after the window shows.
 measure_window() {
-  local size=$1 folder window="" _
-  folder=$(copy "window_$size")
+  local size=$1 source=${2:-} folder window="" _
+  if [ -n "$source" ]; then
+    folder="${source}_at_$size"
+    cp -a "$source" "$folder"
+  else
+    folder=$(copy "window_$size")
+  fi
   if ! command -v xdotool >/dev/null; then
-    printf '%-22s %11s  %s\n' "window_$size" resized "not run: xdotool is missing"
+    printf '%-26s %11s  %s\n' "window_$size" resized "not run: xdotool is missing"
     return
   fi
   (
@@ -234,4 +251,8 @@ measure_window() {
 
 for size in 16384x16384 32767x32767; do
   measure_window "$size"
+done
+for folder in "$heaviest" "$art"; do
+  measure "$folder"
+  measure_window 4096x2160 "$folder"
 done
