@@ -8,11 +8,15 @@
 # and a million in a real 8 MB file), and every picture of the game made a 4096x4096 one; then the normal
 # folder again with its window made 16384x16384 and 32767x32767 by xdotool a second into the run, as any
 # X client may where no window manager runs, then five times between the two sizes, a second each, and in
-# a storm of such resizes for 30 seconds. The normal folder and its window rows are then run again on
-# displays of 16 and 30 bits, where the window's memory is not in the frame's layout. Each game runs a few
-# seconds in a virtual X display; a watchdog kills it once it holds 2 GB, and its address space is capped
-# at 8 GB, so the machine stays safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum
-# resident set size), the processor time the game took (user and system) and how it ended.
+# a storm of such resizes for 30 seconds; then the heaviest folder of tiny files the ceilings allow
+# together (theme and dialogue sound as five-minute WAVs of a byte a frame at 1 kHz, three 2048x2048
+# pictures and one 1800x1800) and a legitimate art pack (every picture at four times its size, a
+# five-minute 44.1 kHz stereo theme), each at 800x480 and with the window made 4096x2160, the largest size
+# served. The normal folder and its window rows are then run again on displays of 16 and 30 bits, where
+# the window's memory is not in the frame's layout. Each game runs a few seconds in a virtual X display; a
+# watchdog kills it once it holds 2 GB, and its address space is capped at 8 GB, so the machine stays
+# safe. Prints, per folder, the kernel's peak (/usr/bin/time's maximum resident set size), the processor
+# time the game took (user and system) and how it ended.
 # Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
 # KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
 set -uo pipefail
@@ -58,7 +62,7 @@ def wav(count):
 
 
 def sparse_wav(count):
-    # Only the header is written: the samples are a hole the file system reads back as zeros.
+    # Only the header is written: the samples are a hole the file system reads back as zeros (silence).
     fmt = struct.pack("<HHIIHH", 1, 2, 44100, 44100 * 4, 4, 16)
     with open(out, "wb") as f:
         f.write(b"RIFF" + struct.pack("<I", 36 + count) + b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
@@ -155,6 +159,13 @@ if [ -z "$depth" ]; then
   pictures=$(copy pictures_4096x4096)
   python_bombs png "$work/4096.png" 4096
   find "$pictures" -name '*.png' -exec cp "$work/4096.png" {} \;
+  heaviest=$(copy ceilings_sum)
+  python_bombs wav "$heaviest/sound/theme.wav" 300000 && python_bombs wav "$heaviest/sound/dialog.wav" 300000
+  python_bombs png "$work/2048.png" 2048 && python_bombs png "$heaviest/img/battle.png" 1800
+  for picture in tamb_logo pendrix_logo_1 pendrix_logo_2; do cp "$work/2048.png" "$heaviest/img/$picture.png"; done
+  art=$(copy art_pack_4x)
+  python_bombs sparse_wav "$art/sound/theme.wav" $((300 * 44100 * 4))
+  find "$art" -name '*.png' -print0 | xargs -0 mogrify -scale 400%
 fi
 
 # Starts the game in `folder`, watches it for the given seconds (or $2) and prints one line of figures.
@@ -167,7 +178,8 @@ measure() {
     window_*) size="resized" ;;
     png_*) size="$(stat -c %s "$folder/img/tamb_logo.png") B" ;;
     wav_*) size="$(stat -c %s "$folder/sound/theme.wav") B" ;;
-    pictures_*) size="$(find "$folder" -name '*.png' -exec cat {} + | wc -c) B" ;;
+    pictures_* | ceilings_sum* | art_pack_4x*) size="$(find "$folder" -name '*.png' -o -name '*.wav' |
+      xargs du -c -B1 | tail -n 1 | cut -f1) B" ;;
     manifest_dev_zero) size="a link" ;;
     *) size="$(stat -c %s "$folder/manifest") B" ;;
   esac
@@ -221,7 +233,7 @@ measure() {
     fi
     ended="$ended within $seconds s"
   fi
-  printf '%-22s %11s  %6d MB  %6s s  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "${cpu:-?}" "$ended"
+  printf '%-26s %11s  %6d MB  %6s s  %s\n' "$name" "$size" $((${peak:-0} / 1024)) "${cpu:-?}" "$ended"
   # The game's last words when it did not play on, for the reader to see why.
   case $ended in
     still*) ;;
@@ -229,7 +241,7 @@ measure() {
   esac
 }
 
-printf '%-22s %11s  %9s  %8s  %s\n' folder "bomb size" "peak RSS" "cpu" "how it ended"
+printf '%-26s %11s  %9s  %8s  %s\n' folder "bomb size" "peak RSS" "cpu" "how it ended"
 if [ -z "$depth" ]; then
   for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
     measure "$folder"
@@ -239,12 +251,18 @@ if [ -z "$depth" ]; then
   done
 fi
 
-# The normal game with its window made `size` (WIDTHxHEIGHT) a second after the window shows.
+# The game of `source` (by default the normal folder) with its window made `size` (WIDTHxHEIGHT) a second
+# after the window shows.
 measure_window() {
-  local size=$1 folder window="" _
-  folder=$(copy "window_$size")
+  local size=$1 source=${2:-} folder window="" _
+  if [ -n "$source" ]; then
+    folder="${source}_at_$size"
+    cp -a "$source" "$folder"
+  else
+    folder=$(copy "window_$size")
+  fi
   if ! command -v xdotool >/dev/null; then
-    printf '%-22s %11s  %s\n' "window_$size" resized "not run: xdotool is missing"
+    printf '%-26s %11s  %s\n' "window_$size" resized "not run: xdotool is missing"
     return
   fi
   (
@@ -316,6 +334,10 @@ if [ -n "$depth" ]; then
   exit 0
 fi
 window_rows
+for folder in "$heaviest" "$art"; do
+  measure "$folder"
+  measure_window 4096x2160 "$folder"
+done
 for depth in 16 30; do
   echo "on a display of $depth bits:"
   KORVEL_BOMB_DEPTH=$depth xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 4200x2200x$depth" \

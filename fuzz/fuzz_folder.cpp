@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The registry reads "manifest" from the working directory: the fuzzer works inside its own folder.
   if (chdir(fuzz::folder().c_str()) != 0) std::abort();
   kit::Lib::setTraceSink([](const std::string&) {});
-  kit::backend::useSoundDecoder(kit::backend::decodeSound, kit::backend::wavLengthMs);
+  kit::backend::useSoundDecoder(kit::backend::decodeSound);
   return 0;
 }
 

@@ -299,16 +299,8 @@ Text registeredPath(const std::string& id) {
 
 bool isSound(AssetType t) { return t == AssetType::SOUND || t == AssetType::MUSIC; }
 
-std::shared_ptr<kit::media::Sound> openSound(kit::utils::RegularFile& file, bool streaming,
-                                             std::string& why) {
-  auto sound = std::make_shared<kit::media::Sound>(file, streaming);
-  if (sound->loaded()) return sound;
-  // Refused for its length, or for itself: only the header tells which.
-  constexpr int longest = kit::backend::kMaxSoundSeconds;
-  if (const auto ms = kit::backend::soundLengthMs(file); ms && *ms > longest * 1000.0)
-    why = "longer than the " + std::to_string(longest) + " seconds a sound may last";
-  return nullptr;
-}
+// Why a picture or sound within its own limits is refused.
+constexpr std::string_view kPastCeiling = "the pictures and sounds held would pass their memory ceiling";
 
 std::string refusalReason(const kit::utils::RegularFile& file) {
   using Refusal = kit::utils::RegularFile::Refusal;
@@ -408,25 +400,25 @@ std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load loa
   return made;
 }
 
-std::size_t DefaultAssetLibrary::heldPictureBytes() {
-  std::erase_if(pictures_, [](const HandedOut& picture) { return picture.picture.expired(); });
+std::size_t DefaultAssetLibrary::decodedRoom() {
+  std::erase_if(handedOut_, [](const HandedOut& held) { return held.asset.expired(); });
   std::size_t held = 0;
-  for (const HandedOut& picture : pictures_) held += picture.bytes;
-  return held;
+  for (const HandedOut& asset : handedOut_) held += asset.bytes;
+  return kMaxDecodedBytes - std::min(kMaxDecodedBytes, held);
 }
 
 std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
   using kit::display::BitmapData;
   return loadFile<BitmapData>(id, [this](kit::utils::RegularFile& file, std::string& why) {
-    const std::size_t room = kMaxPictureBytes - std::min(kMaxPictureBytes, heldPictureBytes());
+    const std::size_t room = decodedRoom();
     auto bitmap = BitmapData::load(file, std::int64_t(room / 4));
     if (bitmap) {
-      pictures_.push_back({bitmap, std::size_t(bitmap->width()) * std::size_t(bitmap->height()) * 4});
+      handedOut_.push_back({bitmap, std::size_t(bitmap->width()) * std::size_t(bitmap->height()) * 4});
       return bitmap;
     }
     // Refused for the room left, or for itself: only the header tells which.
     if (const auto pixels = BitmapData::loadablePixels(file); pixels && std::size_t(*pixels) * 4 > room)
-      why = "the pictures held would pass their memory ceiling";
+      why = kPastCeiling;
     return bitmap;
   });
 }
@@ -442,17 +434,34 @@ std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string&
   });
 }
 
+std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::loadSound(const std::string& id, bool streaming) {
+  using kit::media::Sound;
+  return loadFile<Sound>(id, [this, streaming](kit::utils::RegularFile& file, std::string& why) {
+    const std::size_t room = decodedRoom();
+    auto sound = std::make_shared<Sound>(file, streaming, room);
+    if (sound->loaded()) {
+      if (sound->heldBytes() > 0) handedOut_.push_back({sound, sound->heldBytes()});
+      return sound;
+    }
+    // Refused for its length, for the room left, or for itself: only the header tells which.
+    constexpr int longest = kit::backend::kMaxSoundSeconds;
+    if (const auto measured = Sound::measure(file)) {
+      if (measured->lengthMs > longest * 1000.0)
+        why = "longer than the " + std::to_string(longest) + " seconds a sound may last";
+      else if (measured->decodedBytes > room)
+        why = kPastCeiling;
+    }
+    return std::shared_ptr<Sound>();
+  });
+}
+
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
-  return loadFile<kit::media::Sound>(
-      id, [](kit::utils::RegularFile& file, std::string& why) { return openSound(file, true, why); });
+  return loadSound(id, true);
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
   const auto found = type.find(id);
-  const bool streaming = found != type.end() && found->second == AssetType::MUSIC;
-  return loadFile<kit::media::Sound>(id, [streaming](kit::utils::RegularFile& file, std::string& why) {
-    return openSound(file, streaming, why);
-  });
+  return loadSound(id, found != type.end() && found->second == AssetType::MUSIC);
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {

@@ -20,9 +20,12 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // The most memory the registry may take for a manifest, counted generously; a manifest that would
   // need more is refused as one that does not parse. The game's needs well under a megabyte.
   static constexpr std::size_t kMaxRegistryBytes = 64u << 20;
-  // The most memory the pictures handed out and still held may take together; one past it is refused.
-  // The game's own decode to 2.5 MB; this holds the largest picture the loader decodes.
-  static constexpr std::size_t kMaxPictureBytes = 64u << 20;
+  // The most memory the pictures and sounds handed out and still held may take together, decoded; one
+  // past it is refused. Music is streamed from its file and takes none. The game's own decode to 2.5 MB
+  // (40 MB redrawn at four times the size) and a few kilobytes of sound; this holds the largest picture
+  // the loader decodes or the longest sound, each alone, and the heaviest folder it allows keeps the
+  // game under 200 MB with the window at its largest (three window-sized pictures of 35 MB).
+  static constexpr std::size_t kMaxDecodedBytes = 64u << 20;
 
   // Reads "manifest" from the working directory. Never fails: a manifest that cannot be used writes
   // "Warning: Could not load asset manifest", then a line that says why, and leaves registered whatever
@@ -63,15 +66,17 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   template <typename T, typename Load>
   std::shared_ptr<T> loadFile(const std::string& id, Load load);
   void reportOnce(const std::string& file, std::string_view why);
-  // Bytes of the pictures handed out that someone still holds.
-  std::size_t heldPictureBytes();
+  // A sound decoded whole within the room left, or music opened to stream.
+  std::shared_ptr<kit::media::Sound> loadSound(const std::string& id, bool streaming);
+  // What is left of kMaxDecodedBytes beside the pictures and sounds handed out that someone still holds.
+  std::size_t decodedRoom();
 
   // Files already named as giving nothing.
   std::set<std::string> reported_;
-  // Every picture handed out, as long as it lives, with the memory its pixels take.
+  // Every picture and decoded sound handed out, as long as it lives, with the memory it takes.
   struct HandedOut {
-    std::weak_ptr<const kit::display::BitmapData> picture;
+    std::weak_ptr<const void> asset;
     std::size_t bytes;
   };
-  std::vector<HandedOut> pictures_;
+  std::vector<HandedOut> handedOut_;
 };

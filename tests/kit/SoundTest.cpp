@@ -73,15 +73,24 @@ TEST_F(SoundTest, LengthIsTheFilesOwnWhateverItsShape) {
       {{48000, 2, 16, 4800}, 100},  {{16000, 2, 32, 16000}, 1000},  // float samples
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shape.rate) + " Hz, " + std::to_string(c.shape.bits) + " bits");
     const std::string path = files.write("shape.wav", testkit::wavBytes(c.shape));
     Sound sound{kit::net::URLRequest(path)};
-    EXPECT_TRUE(sound.loaded()) << c.shape.rate << " Hz, " << c.shape.bits << " bits";
-    EXPECT_DOUBLE_EQ(sound.length(), c.ms) << c.shape.rate << " Hz, " << c.shape.bits << " bits";
+    EXPECT_TRUE(sound.loaded());
+    EXPECT_DOUBLE_EQ(sound.length(), c.ms);
+    // Decoded: 16-bit stereo at 44100 Hz. Streamed from the file: as long, holding no samples.
+    EXPECT_GE(sound.heldBytes(), std::size_t(c.ms * 44.1) * 4);
+    Sound music{kit::net::URLRequest(path), nullptr, true};
+    EXPECT_TRUE(music.loaded());
+    EXPECT_DOUBLE_EQ(music.length(), c.ms);
+    EXPECT_EQ(music.heldBytes(), 0u);
   }
 }
 
-// A file's chunks may come in any order and with others among them: the samples are the same.
+// A file's chunks may come in any order and with others among them: the samples are the same, decoded
+// or streamed.
 TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
+  using Mode = kit::backend::SoundRequest::Mode;
   // An odd count of 8-bit mono frames gives the data chunk an odd length, followed by a pad byte.
   for (const testkit::WavShape shape :
        {testkit::WavShape{22050, 2, 16, 1000}, testkit::WavShape{8000, 1, 8, 801}}) {
@@ -103,12 +112,23 @@ TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
     testkit::TempFolder folder;
     const auto expected = kit::backend::decodeSoundAt(folder.write("plain.wav", plain));
     ASSERT_NE(expected, nullptr);
+    const auto expectedStream = kit::backend::decodeSoundAt(folder.path("plain.wav"), {.mode = Mode::Stream});
+    ASSERT_NE(expectedStream, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       const auto pcm = kit::backend::decodeSoundAt(folder.write("layout.wav", c.bytes));
       ASSERT_NE(pcm, nullptr);
       EXPECT_DOUBLE_EQ(pcm->lengthMs, expected->lengthMs);
       EXPECT_EQ(pcm->samples, expected->samples);
+      // Streamed, the player reads the same file as from the plain layout: the same head, then the same
+      // samples from wherever they lie.
+      const auto streamed = kit::backend::decodeSoundAt(folder.path("layout.wav"), {.mode = Mode::Stream});
+      ASSERT_NE(streamed, nullptr);
+      ASSERT_NE(streamed->stream, nullptr);
+      EXPECT_DOUBLE_EQ(streamed->lengthMs, expected->lengthMs);
+      EXPECT_EQ(streamed->stream->head, expectedStream->stream->head);
+      EXPECT_EQ(c.bytes.substr(streamed->stream->at, streamed->stream->length),
+                plain.substr(expectedStream->stream->at, expectedStream->stream->length));
     }
   }
 }

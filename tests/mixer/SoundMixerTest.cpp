@@ -83,10 +83,19 @@ class SoundMixerTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  std::shared_ptr<Sound> tone(int ms, double amplitude = 0.5) {
+  std::shared_ptr<Sound> tone(int ms, double amplitude = 0.5, bool streaming = false) {
     const std::string path =
         files.write("tone.wav", testkit::wavBytes({44100, 2, 16, ms * 441 / 10}, 440, amplitude));
-    return std::make_shared<Sound>(kit::net::URLRequest(path));
+    return std::make_shared<Sound>(kit::net::URLRequest(path), nullptr, streaming);
+  }
+  // What the disk driver wrote, once the device is closed.
+  std::vector<std::int16_t> heard(const std::string& output) {
+    kit::backend::useAudio(std::make_shared<kit::backend::HeadlessAudio>());  // flushes the file
+    std::ifstream in(output, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
   }
 
   testkit::Harness harness;
@@ -157,12 +166,7 @@ TEST_F(SoundMixerTest, WhatIsHeardIsTheFileAtTheVolumeAssignedAfterPlay) {
   watch(*a);
   watch(*b);
   realFrames(3000, [this] { return ends.count == 2; });
-  kit::backend::useAudio(std::make_shared<kit::backend::HeadlessAudio>());  // flushes the file
-
-  std::ifstream in(output, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const std::vector<std::int16_t> samples = heard(output);
   int peak = 0;
   std::size_t loud = 0;
   for (std::int16_t s : samples) {
@@ -175,6 +179,42 @@ TEST_F(SoundMixerTest, WhatIsHeardIsTheFileAtTheVolumeAssignedAfterPlay) {
   EXPECT_NEAR(peak, 0.15 * 32767, 0.15 * 32767 * 0.03);
   // 300 ms of stereo samples, of which a sine spends close to 60% above 3000, 61% of its peak.
   EXPECT_NEAR(double(loud), 300 * 44.1 * 2 * 0.6, 300 * 44.1 * 2 * 0.15);
+}
+
+// Music is read from its file as it plays, as the mixer's one music: its repeats are heard, at the volume
+// assigned after play; a second playback meanwhile is not heard, and its end is left to the clock.
+TEST_F(SoundMixerTest, StreamedMusicIsHeardOnceAtATimeWithItsRepeats) {
+  const std::string output = files.path("heard.raw");
+  setEnv("SDL_DISKAUDIOFILE", output);
+  useDriver("disk");
+  auto music = tone(300, 0.5, true);
+  ASSERT_TRUE(music->loaded());
+  EXPECT_EQ(music->heldBytes(), 0u);
+  auto first = music->play(0, 1);
+  first->setSoundTransform(volume(0.2));
+  auto second = music->play();
+  second->setSoundTransform(volume(0.5));
+  watch(*first);
+  realFrames(5000, [this] { return ends.count == 1; });
+  EXPECT_EQ(ends.count, 1);
+  EXPECT_FALSE(ends.offThread);
+  std::vector<std::int32_t> secondEnds;
+  second->addEventListener(kit::events::Event::SOUND_COMPLETE, [&secondEnds](kit::events::Event&) {
+    secondEnds.push_back(kit::Lib::getTimer());
+  });
+  while (kit::Lib::getTimer() < 1000) harness.frames(1);
+  EXPECT_EQ(secondEnds, (std::vector<std::int32_t>{300}));
+
+  const std::vector<std::int16_t> samples = heard(output);
+  int peak = 0;
+  std::size_t loud = 0;
+  for (std::int16_t s : samples) {
+    peak = std::max(peak, std::abs(int(s)));
+    if (std::abs(int(s)) > 1800) ++loud;
+  }
+  EXPECT_NEAR(peak, 0.1 * 32767, 0.1 * 32767 * 0.03);
+  // Two passes of 300 ms of stereo samples, close to 60% of them above 61% of the peak.
+  EXPECT_NEAR(double(loud), 600 * 44.1 * 2 * 0.6, 600 * 44.1 * 2 * 0.15);
 }
 
 TEST_F(SoundMixerTest, WithoutADeviceTheClockEndsPlaybacksAsOnTheHeadlessBackEnd) {

@@ -769,17 +769,19 @@ TEST_F(Registry, EveryAssetOfTheBuiltGameFolderLoads) {
   EXPECT_EQ(kit::Assets::getFont("img/font.ttf")->fontName, "DejaVu Sans");
 }
 
+constexpr const char* kPastCeiling = "the pictures and sounds held would pass their memory ceiling";
+
 // Pictures each within their own ceiling are refused once those still held would pass the ceiling for all
 // of them; the pictures dropped give their room back.
 TEST_F(Registry, PicturesPastTheCeilingForAllOfThemAreRefused) {
   constexpr std::size_t side = 4096;
-  static_assert(DefaultAssetLibrary::kMaxPictureBytes == side * side * 4);
+  static_assert(DefaultAssetLibrary::kMaxDecodedBytes == side * side * 4);
   folder.write("img/huge.png", testkit::blackPngBytes(side, side));
   folder.write("img/huge2.png", testkit::blackPngBytes(side, side));
   folder.write("img/small.png", pngOf(200, 120));
   read("a" + record("huge", "img/huge.png", "IMAGE") + record("huge2", "img/huge2.png", "IMAGE") +
        record("small", "img/small.png", "IMAGE") + "h");
-  const std::string full = "the pictures held would pass their memory ceiling";
+  const std::string full = kPastCeiling;
 
   auto small = library->getBitmapData("small");
   ASSERT_NE(small, nullptr);
@@ -796,6 +798,47 @@ TEST_F(Registry, PicturesPastTheCeilingForAllOfThemAreRefused) {
                                          failedLoad("img/huge.png", full),
                                          failedLoad("img/huge2.png", full),
                                          failedLoad("img/small.png", full),
+                                     }));
+}
+
+// Sounds decoded whole share the ceiling with the pictures, refused from their header before a sample is
+// decoded; music streams from its file and takes none of it. Whatever is dropped gives its room back.
+TEST_F(Registry, SoundsShareTheCeilingWithPicturesAndMusicTakesNone) {
+  // Five minutes of a byte a frame at 1 kHz: 300 KB on disk, 53 MB decoded; with a 2048x2048 picture
+  // (16 MB) past the 64 MB ceiling.
+  const std::string minutes = testkit::silentWavBytes({1000, 1, 8, 0}, 300 * 1000);
+  folder.write("sound/long.wav", minutes);
+  folder.write("sound/long2.wav", minutes);
+  folder.write("sound/theme.wav", minutes);
+  folder.write("sound/broken.wav", minutes.substr(0, 20));
+  folder.write("img/big.png", testkit::blackPngBytes(2048, 2048));
+  read("a" + record("long", "sound/long.wav", "SOUND") + record("long2", "sound/long2.wav", "SOUND") +
+       record("theme", "sound/theme.wav", "MUSIC") + record("broken", "sound/broken.wav", "SOUND") +
+       record("big", "img/big.png", "IMAGE") + "h");
+
+  auto sound = library->getSound("long");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_DOUBLE_EQ(sound->length(), 300'000);
+  EXPECT_EQ(library->getBitmapData("big"), nullptr);
+  EXPECT_EQ(library->getSound("long2"), nullptr);
+  EXPECT_EQ(library->getSound("broken"), nullptr);
+  // As long, and as heard by the clock, as the decoded one.
+  for (auto music : {library->getSound("theme"), library->getMusic("theme")}) {
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->streaming());
+    EXPECT_DOUBLE_EQ(music->length(), 300'000);
+  }
+  sound.reset();
+  auto big = library->getBitmapData("big");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(library->getSound("long"), nullptr);
+  big.reset();
+  EXPECT_NE(library->getSound("long2"), nullptr);
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         failedLoad("img/big.png", kPastCeiling),
+                                         failedLoad("sound/long2.wav", kPastCeiling),
+                                         failedLoad("sound/broken.wav", "corrupt, truncated or too large"),
+                                         failedLoad("sound/long.wav", kPastCeiling),
                                      }));
 }
 

@@ -29,7 +29,7 @@ Harness::Harness() {
   kit::Lib::useBackend(std::move(backend));
   kit::backend::useAudio(std::make_shared<kit::backend::HeadlessAudio>());
   // The game's sounds are read as the program reads them, so playbacks last what they last there.
-  kit::backend::useSoundDecoder(kit::backend::decodeSound, kit::backend::wavLengthMs);
+  kit::backend::useSoundDecoder(kit::backend::decodeSound);
   kit::Lib::setTraceSink([this](const std::string& line) { traces_.push_back(line); });
   resetFramework();
 }

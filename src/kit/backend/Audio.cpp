@@ -1,6 +1,8 @@
 // Playback bookkeeping shared by every audio engine, and the engine and decoder the shell installs.
 #include "kit/backend/Audio.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -27,11 +29,6 @@ std::function<std::shared_ptr<Audio>()>& maker() {
 SoundDecoder& decoder() {
   static auto& decode = *new SoundDecoder;
   return decode;
-}
-
-SoundMeasure& measurer() {
-  static auto& measure = *new SoundMeasure;
-  return measure;
 }
 
 std::uint32_t now() { return std::uint32_t(Lib::getTimer()); }
@@ -169,19 +166,16 @@ void Audio::forget(const Channel& channel) {
   std::erase_if(playing_, same);
 }
 
-std::shared_ptr<const Pcm> decode(utils::RegularFile& file) {
+Pcm::Stream::~Stream() {
+  if (file >= 0) ::close(file);
+}
+
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& request) {
   if (!decoder()) throw std::logic_error("kit: no sound decoder installed (kit::backend::useSoundDecoder)");
-  return decoder()(file);
+  return decoder()(file, request);
 }
 
-std::optional<double> soundLengthMs(utils::RegularFile& file) {
-  return measurer() ? measurer()(file) : std::nullopt;
-}
-
-void useSoundDecoder(SoundDecoder decode, SoundMeasure measure) {
-  decoder() = std::move(decode);
-  measurer() = std::move(measure);
-}
+void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }
 
 Audio& audio() {
   auto& engine = installed();

@@ -1,10 +1,11 @@
 // The seam between kit sounds and what makes them heard: the SDL mixer, or a clock and a log.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,33 +18,65 @@ class RegularFile;
 
 namespace kit::backend {
 
-// A decoded sound in the one format every engine mixes: interleaved signed 16-bit stereo at 44100 Hz.
+// A decoded sound in the one format every engine mixes: interleaved signed 16-bit stereo at 44100 Hz; or,
+// for music, a sound left in its file and read as it plays.
 struct Pcm {
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
 
+  // Where a streamed sound's bytes are: `head`, made by the decoder, then `length` bytes of `file` from
+  // `at`, together a whole file that a streaming player reads. Only the span the decoder checked is ever
+  // read, with positioned reads, so players share the descriptor without sharing an offset.
+  struct Stream {
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream();
+
+    int file = -1;  // owned
+    std::vector<std::uint8_t> head;
+    std::uint64_t at = 0;
+    std::uint64_t length = 0;
+  };
+
   std::string path;
+  // Empty for a streamed sound.
   std::vector<std::int16_t> samples;
+  // Set for a streamed sound only.
+  std::shared_ptr<const Stream> stream;
   // From the file's own frame count and rate, so resampling never changes it.
   double lengthMs = 0;
+  // What the samples take decoded whole, about their count times two bytes; for a streamed or measured
+  // sound, what they would take.
+  std::size_t decodedBytes = 0;
+};
+
+// What is asked of the decoder.
+struct SoundRequest {
+  enum class Mode {
+    Decode,   // the samples, whole
+    Stream,   // for music: the samples left in the file where a player can read them there (all but
+              // ADPCM), else decoded whole
+    Measure,  // only the header is read: the length and decodedBytes, no samples
+  };
+  Mode mode = Mode::Decode;
+  // The most a sound decoded whole may take; one that would take more is refused from its header.
+  std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
 };
 
 // The longest sound decoded: far longer than any a game like this ships, far shorter than what a small
 // file can claim (a byte a frame at 1 kHz grows 176-fold in the mixing format).
 constexpr int kMaxSoundSeconds = 5 * 60;
 
-// Reads a sound file already opened into samples; none when it is not open, cannot be read or decoded,
-// or is longer than kMaxSoundSeconds. The file, not its name: the name may since be another file or a
-// pipe. The kit has no decoder of its own: the shell installs one (kit_sdl's WAV reader).
-using SoundDecoder = std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file)>;
-// What a file's header says its sound lasts, in milliseconds, without decoding it; none when the header
-// cannot be read. Tells a sound refused for its length from a broken one.
-using SoundMeasure = std::function<std::optional<double>(utils::RegularFile& file)>;
-void useSoundDecoder(SoundDecoder decoder, SoundMeasure measure = nullptr);
+// Reads a sound file already opened into samples, or checks it for streaming; none when it is not open,
+// cannot be read or decoded, is longer than kMaxSoundSeconds, or decoded whole would take more than the
+// request allows. The file, not its name: the name may since be another file or a pipe. The kit has no
+// decoder of its own: the shell installs one (kit_sdl's WAV reader).
+using SoundDecoder =
+    std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file, const SoundRequest& request)>;
+void useSoundDecoder(SoundDecoder decoder);
 // Decodes through the installed decoder; throws std::logic_error when none is installed.
-std::shared_ptr<const Pcm> decode(utils::RegularFile& file);
-// Measures through the installed measure; none when none is installed.
-std::optional<double> soundLengthMs(utils::RegularFile& file);
+std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& request = {});
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the
 // event thread's current turn is over (after the input of a frame, or at the next frame's queued work),

@@ -1,10 +1,12 @@
-// A sound decoded once and handed to the audio engine for each playback.
+// A sound decoded once, or music opened to stream, and handed to the audio engine for each playback.
 #include "kit/media/Sound.hpp"
 
 #include "kit/backend/Audio.hpp"
 #include "kit/utils/RegularFile.hpp"
 
 namespace kit::media {
+
+using Mode = backend::SoundRequest::Mode;
 
 struct Sound::Impl {
   bool streaming = false;
@@ -15,13 +17,24 @@ Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool str
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
   utils::RegularFile file(request.url);
-  // Music is decoded whole as well: playbacks of one sound overlap, each on its own mixer channel.
-  impl_->pcm = backend::decode(file);
+  impl_->pcm = backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode});
 }
 
-Sound::Sound(utils::RegularFile& file, bool streaming) : impl_(std::make_unique<Impl>()) {
+Sound::Sound(utils::RegularFile& file, bool streaming, std::size_t maxDecodedBytes)
+    : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
-  impl_->pcm = backend::decode(file);
+  impl_->pcm =
+      backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode, .maxBytes = maxDecodedBytes});
+}
+
+std::optional<Sound::Measure> Sound::measure(utils::RegularFile& file) {
+  const auto pcm = backend::decode(file, {.mode = Mode::Measure});
+  if (!pcm) return std::nullopt;
+  return Measure{pcm->lengthMs, pcm->decodedBytes};
+}
+
+std::size_t Sound::heldBytes() const {
+  return impl_->pcm ? impl_->pcm->samples.capacity() * sizeof(std::int16_t) : 0;
 }
 
 Sound::~Sound() = default;

@@ -34,6 +34,9 @@ class RegularFile {
   Refusal refusal() const { return refusal_; }
   // The system's error number for the refusal or for the last failed read.
   int error() const { return error_; }
+  // The open descriptor, for a reader that keeps a duplicate of its own (music streamed as it plays);
+  // -1 for a file not open.
+  int descriptor() const { return fd_; }
   // The name it was opened by, for messages only.
   const std::string& path() const { return path_; }
   // Its length when it was opened; 0 for a file not open.

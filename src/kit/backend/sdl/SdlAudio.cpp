@@ -1,11 +1,15 @@
-// The SDL_mixer engine: each playback on a mixer channel of its own, its end reported on the event thread.
+// The SDL_mixer engine: each playback on a mixer channel of its own (music streamed as the mixer's music),
+// its end reported on the event thread.
 #include "kit/backend/sdl/SdlAudio.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kit/Lib.hpp"
@@ -19,8 +23,75 @@ struct ChunkDeleter {
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
+struct MusicDeleter {
+  void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+};
+using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
+
+// The voice of the playback that is the mixer's music rather than one of its channels.
+constexpr int kMusicVoice = -2;
 constexpr int kFirstChannels = 16;
 constexpr int kBufferFrames = 1024;
+
+// A streamed sound read as one file: its head, then its span of the file by positioned reads, which
+// leave the descriptor's offset alone. Read on the audio thread; holds the stream alive until closed.
+struct StreamReading {
+  std::shared_ptr<const Pcm::Stream> stream;
+  std::uint64_t position = 0;
+
+  std::uint64_t size() const { return stream->head.size() + stream->length; }
+};
+
+StreamReading& readingOf(SDL_RWops* ops) { return *static_cast<StreamReading*>(ops->hidden.unknown.data1); }
+
+SDL_RWops* streamReader(const std::shared_ptr<const Pcm::Stream>& stream) {
+  SDL_RWops* ops = SDL_AllocRW();
+  if (!ops) return nullptr;
+  ops->type = SDL_RWOPS_UNKNOWN;
+  ops->hidden.unknown.data1 = new StreamReading{stream};
+  ops->size = [](SDL_RWops* self) -> Sint64 { return Sint64(readingOf(self).size()); };
+  ops->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    StreamReading& reading = readingOf(self);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? Sint64(reading.position)
+                                                : Sint64(reading.size());
+    const Sint64 to = base + offset;
+    if (to < 0) return SDL_SetError("seek before the start");
+    reading.position = std::uint64_t(to);
+    return to;
+  };
+  ops->read = [](SDL_RWops* self, void* into, std::size_t size, std::size_t count) -> std::size_t {
+    StreamReading& reading = readingOf(self);
+    const Pcm::Stream& stream = *reading.stream;
+    if (size == 0) return 0;
+    const std::uint64_t end = std::min(reading.size(), reading.position + std::uint64_t(size) * count);
+    auto* out = static_cast<std::uint8_t*>(into);
+    std::uint64_t done = 0;
+    while (reading.position + done < end) {
+      const std::uint64_t at = reading.position + done;
+      if (at < stream.head.size()) {
+        const std::uint64_t part = std::min<std::uint64_t>(stream.head.size() - at, end - at);
+        std::memcpy(out + done, stream.head.data() + at, part);
+        done += part;
+        continue;
+      }
+      const ssize_t got = ::pread(stream.file, out + done, std::size_t(end - at),
+                                  off_t(stream.at + (at - stream.head.size())));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += std::uint64_t(got);
+    }
+    reading.position += done;
+    return std::size_t(done / size);
+  };
+  ops->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+  ops->close = [](SDL_RWops* self) -> int {
+    delete &readingOf(self);
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return ops;
+}
 
 class SdlAudio;
 
@@ -42,12 +113,16 @@ class SdlAudio final : public Audio {
     mixerOwner = this;
     serial_ = ++mixerSerial;
     Mix_ChannelFinished(&SdlAudio::channelFinished);
+    Mix_HookMusicFinished(&SdlAudio::musicFinished);
   }
 
   ~SdlAudio() override {
     if (open_) {
       Mix_ChannelFinished(nullptr);
+      Mix_HookMusicFinished(nullptr);
       Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+      music_.reset();
       Mix_CloseAudio();
       ++mixerSerial;
       mixerOwner = nullptr;
@@ -60,6 +135,7 @@ class SdlAudio final : public Audio {
   bool begin(const std::shared_ptr<Channel>& playback) override {
     Channel& channel = *playback;
     if (!open_ || !channel.pcm || channel.durationMs() <= 0) return false;
+    if (channel.pcm->stream) return beginMusic(playback);
     const int slot = freeSlot();
     if (slot < 0) return false;
     const auto& samples = channel.pcm->samples;
@@ -80,12 +156,20 @@ class SdlAudio final : public Audio {
   }
 
   void volumeChanged(Channel& channel) override {
-    if (channel.voice >= 0) Mix_Volume(channel.voice, mixerVolume(channel));
+    if (channel.voice == kMusicVoice) {
+      Mix_VolumeMusic(mixerVolume(channel));
+    } else if (channel.voice >= 0) {
+      Mix_Volume(channel.voice, mixerVolume(channel));
+    }
   }
 
   void halted(Channel& channel) override {
     // The mixer's callback runs inside this call; the slot is freed when its notice arrives.
-    if (channel.voice >= 0) Mix_HaltChannel(channel.voice);
+    if (channel.voice == kMusicVoice) {
+      Mix_HaltMusic();
+    } else if (channel.voice >= 0) {
+      Mix_HaltChannel(channel.voice);
+    }
   }
 
  private:
@@ -96,6 +180,39 @@ class SdlAudio final : public Audio {
 
   static int mixerVolume(const Channel& channel) {
     return int(std::lround(channel.volume() * MIX_MAX_VOLUME));
+  }
+
+  // The mixer plays one music at a time: a streamed sound that starts while another plays is left to the
+  // clock, unheard, rather than cutting the first one off. A repeat starts from the beginning of the file.
+  bool beginMusic(const std::shared_ptr<Channel>& playback) {
+    Channel& channel = *playback;
+    if (musicOwner_) return false;
+    SDL_RWops* source = streamReader(channel.pcm->stream);
+    if (!source) return false;
+    MusicPtr music(Mix_LoadMUSType_RW(source, MUS_WAV, 1));
+    if (!music) return false;
+    Mix_VolumeMusic(mixerVolume(channel));
+    if (Mix_FadeInMusicPos(music.get(), channel.loops + 1, 0, channel.startMs / 1000.0) != 0) return false;
+    channel.voice = kMusicVoice;
+    musicOwner_ = playback;
+    music_ = std::move(music);
+    return true;
+  }
+
+  static void musicFinished() {
+    const std::uint64_t serial = mixerSerial.load();
+    Lib::runOnEventThread([serial] {
+      if (mixerOwner && mixerOwner->serial_ == serial) mixerOwner->musicDone();
+    });
+  }
+
+  void musicDone() {
+    auto owner = std::move(musicOwner_);
+    music_.reset();
+    if (!owner) return;
+    owner->voice = -1;
+    auto self = shared_from_this();
+    reachedEnd(owner);
   }
 
   // Runs on the audio thread (or inside Mix_HaltChannel): it only queues the notice.
@@ -131,6 +248,9 @@ class SdlAudio final : public Audio {
   bool open_ = false;
   std::uint64_t serial_ = 0;
   std::vector<Slot> slots_;
+  // The streamed playback the mixer's music is, from its start until its end's notice has been handled.
+  std::shared_ptr<Channel> musicOwner_;
+  MusicPtr music_;
 };
 
 }  // namespace

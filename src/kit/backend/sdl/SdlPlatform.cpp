@@ -14,7 +14,7 @@ void useSdl() {
   endOnSignals();
   Lib::useBackend(makeSdlBackend());
   useAudioMaker(makeSdlAudio);
-  useSoundDecoder(decodeSound, wavLengthMs);
+  useSoundDecoder(decodeSound);
 }
 
 }  // namespace kit::backend

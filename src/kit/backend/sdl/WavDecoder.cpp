@@ -3,6 +3,7 @@
 #include "kit/backend/sdl/WavDecoder.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -186,38 +187,76 @@ std::optional<Measured> measure(utils::RegularFile& file) {
   return found;
 }
 
+// Music: the samples stay in the file, behind a header of our own that says what the walk found, so a
+// player reads exactly the format and samples checked here. One slice is decoded and dropped, so that a
+// format SDL cannot read is refused now rather than heard as silence.
+std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file, const Layout& layout,
+                                    double seconds) {
+  const std::uint64_t blockAlign = le16(layout.format.data() + 12);
+  const std::uint64_t length = std::min<std::uint64_t>(layout.dataLength, blockAlign * 64);
+  std::vector<Uint8> slice;
+  const std::size_t header = sliceHeader(slice, layout.format, length);
+  if (!readAt(file, layout.dataAt, slice.data() + header, length)) return nullptr;
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 rawLength = 0;
+  SDL_RWops* source = SDL_RWFromConstMem(slice.data(), int(slice.size()));
+  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
+  SDL_FreeWAV(raw);
+
+  auto stream = std::make_shared<Pcm::Stream>();
+  // A descriptor of its own, for the player's reads long after the loader let the checked file go.
+  stream->file = ::dup(file.descriptor());
+  if (stream->file < 0) return nullptr;
+  sliceHeader(stream->head, layout.format, 0);
+  putLe32(stream->head.data() + 4,
+          std::uint32_t(std::min<std::uint64_t>(header - 8 + layout.dataLength, UINT32_MAX)));
+  putLe32(stream->head.data() + header - 4, layout.dataLength);
+  stream->at = layout.dataAt;
+  stream->length = layout.dataLength;
+  pcm->stream = std::move(stream);
+  pcm->lengthMs = seconds * 1000.0;
+  return pcm;
+}
+
 }  // namespace
 
-std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path) {
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path, const SoundRequest& request) {
   utils::RegularFile file(path);
-  return decodeSound(file);
+  return decodeSound(file, request);
 }
 
-std::optional<double> wavLengthMs(utils::RegularFile& file) {
-  const std::optional<Measured> measured = measure(file);
-  if (!measured) return std::nullopt;
-  return double(measured->blocks * measured->perBlock) * 1000.0 / measured->rate;
-}
-
-std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file) {
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequest& request) {
   const std::optional<Measured> measured = measure(file);
   if (!measured) return nullptr;
-  // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
-  // goes in, and the file's samples are read only up to the longest sound there may be.
   const Layout* layout = &measured->layout;
   const std::vector<Uint8>& format = layout->format;
   const std::uint32_t rate = measured->rate;
   const std::uint16_t blockAlign = measured->blockAlign;
   const std::uint32_t perBlock = measured->perBlock;
   const std::uint64_t blocks = measured->blocks;
-  if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
+  // The resampler may give a few frames more than the exact ratio; room is kept for them.
+  const std::size_t room =
+      (std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels;
+  const double seconds = double(blocks * perBlock) / rate;
 
   auto pcm = std::make_shared<Pcm>();
   pcm->path = file.path();
+  pcm->decodedBytes = room * sizeof(std::int16_t);
+  pcm->lengthMs = seconds * 1000.0;
+  // A measure says what the header claims, however long, so that a caller can say why a sound is refused.
+  if (request.mode == SoundRequest::Mode::Measure) return pcm;
+  // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
+  // goes in, and the file's samples are read only up to the longest sound there may be.
+  if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
+  // SDL_mixer's music player reads every format SDL does but ADPCM.
+  if (request.mode == SoundRequest::Mode::Stream && perBlock == 1)
+    return streamed(std::move(pcm), file, *layout, seconds);
+  if (pcm->decodedBytes > request.maxBytes) return nullptr;
   auto& samples = pcm->samples;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
   // before the next is read, and the stream holds no more than a slice.
-  samples.reserve((std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels);
+  samples.reserve(room);
   std::unique_ptr<SDL_AudioStream, StreamDeleter> stream;
   auto drain = [&stream, &samples] {
     for (int available; (available = SDL_AudioStreamAvailable(stream.get())) > 0;) {

@@ -9,13 +9,11 @@
 
 namespace kit::backend {
 
-// Reads and decodes a WAV file already opened, from its start; none when it cannot be read or decoded, or
-// when it is longer than kMaxSoundSeconds.
-std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file);
-// What the headers of a WAV file already opened say its samples last, in milliseconds, without reading
-// them; none when they cannot be read or describe no sound this reader decodes.
-std::optional<double> wavLengthMs(utils::RegularFile& file);
-// decodeSound for the file at `path`, opened as a RegularFile.
-std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path);
+// Reads and decodes a WAV file already opened, from its start, or checks it and keeps a descriptor of it
+// to stream, or only measures it; none when it cannot be read or decoded, when it is longer than
+// kMaxSoundSeconds, or decoded whole would take more than asked.
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequest& request = {});
+// The same for the file at `path`, opened as a RegularFile.
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path, const SoundRequest& request = {});
 
 }  // namespace kit::backend

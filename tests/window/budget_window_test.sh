@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The whole game's memory with its window at the largest size served, on two folders a player may have:
+# the heaviest one the ceilings allow, made of tiny files (the theme and the dialogue sound as five-minute
+# WAVs of a byte a frame at 1 kHz, four pictures that fill the ceiling of decoded pictures and sounds),
+# and a legitimate one (a five-minute theme of 44.1 kHz 16-bit stereo, every picture drawn again at four
+# times its size, as an art pack would be). Each must stay under the limit; the legitimate one must load
+# whole, without a single trace line; then a close request must still end it with status 0.
+# Usage: budget_window_test.sh <korvel> <close_window> [limit in MB, default 200]
+set -uo pipefail
+source "$(dirname "$0")/wait_for_window.sh"
+korvel=$(realpath "$1")
+closer=$(realpath "$2")
+limit_mb=${3:-200}
+out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/budget
+mkdir -p "$out" || exit 1
+export SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+if [ -z "${KORVEL_IN_XVFB:-}" ]; then
+  export KORVEL_IN_XVFB=1
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" \
+    bash "$0" "$korvel" "$closer" "$limit_mb"
+fi
+
+pid=""
+fail() {
+  echo "FAIL: $*"
+  [ -f "$out/stdout.txt" ] && { echo "trace:"; tail -n 10 "$out/stdout.txt"; }
+  [ -f "$out/stderr.txt" ] && { echo "stderr:"; tail -n 10 "$out/stderr.txt"; }
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  exit 1
+}
+# A field of /proc/<pid>/status, in kB; read without a process of its own, so that it can be sampled often.
+status_kb() {
+  local key value rest
+  while read -r key value rest; do
+    [ "$key" = "$1:" ] && { echo "$value"; return; }
+  done 2>/dev/null <"/proc/$pid/status"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+make_file() {
+  python3 - "$@" <<'EOF'
+import struct
+import sys
+import zlib
+
+kind, out, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+
+def wav(rate, channels, bits, count, sparse):
+    align = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits)
+    with open(out, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + count) + b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+                + b"data" + struct.pack("<I", count))
+        if sparse:
+            f.truncate(44 + count)  # a hole the file system reads back as zeros: silence
+        else:
+            f.write(b"\x80" * count)
+
+
+def chunk(tag, data):
+    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+
+def png(side):
+    packer = zlib.compressobj(9)
+    row = bytes(side + 1)
+    compressed = [packer.compress(row * min(1000, side - done)) for done in range(0, side, 1000)]
+    compressed.append(packer.flush())
+    header = struct.pack(">IIBBBBB", side, side, 8, 0, 0, 0, 0)
+    with open(out, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", b"".join(compressed))
+                + chunk(b"IEND", b""))
+
+
+if kind == "tiny_wav":
+    wav(1000, 1, 8, size * 1000, False)
+elif kind == "theme_wav":
+    wav(44100, 2, 16, size * 44100 * 4, True)
+else:
+    png(size)
+EOF
+}
+
+game=$(dirname "$korvel")
+heaviest="$work/heaviest"
+cp -a "$game" "$heaviest" || fail "could not copy the game"
+for sound in theme dialog; do make_file tiny_wav "$heaviest/sound/$sound.wav" 300 || fail "no $sound.wav"; done
+for picture in tamb_logo pendrix_logo_1 pendrix_logo_2; do
+  make_file png "$heaviest/img/$picture.png" 2048 || fail "no $picture.png"
+done
+make_file png "$heaviest/img/battle.png" 1800 || fail "no battle.png"
+
+legitimate="$work/legitimate"
+cp -a "$game" "$legitimate" || fail "could not copy the game"
+make_file theme_wav "$legitimate/sound/theme.wav" 300 || fail "no theme.wav"
+find "$legitimate" -name '*.png' -print0 | xargs -0 mogrify -scale 400% || fail "could not enlarge the pictures"
+
+limit_kb=$((limit_mb * 1024))
+# Starts the game in `folder`, makes its window the largest size served once it shows, and watches it.
+run() {
+  local folder=$1 name
+  name=$(basename "$folder")
+  "$folder/korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  pid=$!
+  local window
+  window=$(wait_for_window Korvel 100)
+  [ -n "$window" ] || fail "$name: no window titled Korvel"
+  xdotool windowsize "$window" 4096 2160 || fail "xdotool could not resize the window"
+  # Watched for 10 seconds, through the load of every room and the first frames at the new size; stopped
+  # at the limit.
+  local rss until=$((${EPOCHREALTIME/./} + 10000000))
+  while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "$name: the game ended"
+    rss=$(status_kb VmRSS)
+    [ "${rss:-0}" -lt "$limit_kb" ] || fail "$name: holds $((rss / 1024)) MB"
+    sleep 0.02
+  done
+  local peak
+  peak=$(status_kb VmHWM)
+  [ "${peak:-0}" -lt "$limit_kb" ] || fail "$name: held $((peak / 1024)) MB at most"
+  echo "$name at $(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'):" \
+    "$((peak / 1024)) MB at most, $(wc -l <"$out/stdout.txt") trace lines"
+}
+
+run "$heaviest"
+grep -q 'would pass their memory ceiling' "$out/stdout.txt" || fail "heaviest: no asset refused for the ceiling"
+close_game "$closer" "$pid"
+
+run "$legitimate"
+[ -s "$out/stdout.txt" ] && fail "legitimate: trace lines"
+close_game "$closer" "$pid"
+pid=""
+[ -s "$out/stderr.txt" ] && fail "legitimate: the game wrote to stderr"
+echo "PASS"
