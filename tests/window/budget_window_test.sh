@@ -41,55 +41,12 @@ status_kb() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-make_file() {
-  python3 - "$@" <<'EOF'
-import struct
-import sys
-import zlib
-
-kind, out, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
-
-
-def wav(rate, channels, bits, count, sparse):
-    align = channels * bits // 8
-    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits)
-    with open(out, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", 36 + count) + b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
-                + b"data" + struct.pack("<I", count))
-        if sparse:
-            f.truncate(44 + count)  # a hole the file system reads back as zeros: silence
-        else:
-            f.write(b"\x80" * count)
-
-
-def chunk(tag, data):
-    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-
-def png(side):
-    packer = zlib.compressobj(9)
-    row = bytes(side + 1)
-    compressed = [packer.compress(row * min(1000, side - done)) for done in range(0, side, 1000)]
-    compressed.append(packer.flush())
-    header = struct.pack(">IIBBBBB", side, side, 8, 0, 0, 0, 0)
-    with open(out, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", b"".join(compressed))
-                + chunk(b"IEND", b""))
-
-
-if kind == "tiny_wav":
-    wav(1000, 1, 8, size * 1000, False)
-elif kind == "theme_wav":
-    wav(44100, 2, 16, size * 44100 * 4, True)
-else:
-    png(size)
-EOF
-}
+make_file() { python3 "$(dirname "$0")/../support/bomb_files.py" "$@"; }
 
 game=$(dirname "$korvel")
 heaviest="$work/heaviest"
 cp -a "$game" "$heaviest" || fail "could not copy the game"
-for sound in theme dialog; do make_file tiny_wav "$heaviest/sound/$sound.wav" 300 || fail "no $sound.wav"; done
+for sound in theme dialog; do make_file wav "$heaviest/sound/$sound.wav" 300000 || fail "no $sound.wav"; done
 for picture in tamb_logo pendrix_logo_1 pendrix_logo_2; do
   make_file png "$heaviest/img/$picture.png" 2048 || fail "no $picture.png"
 done
@@ -97,7 +54,7 @@ make_file png "$heaviest/img/battle.png" 1800 || fail "no battle.png"
 
 legitimate="$work/legitimate"
 cp -a "$game" "$legitimate" || fail "could not copy the game"
-make_file theme_wav "$legitimate/sound/theme.wav" 300 || fail "no theme.wav"
+make_file sparse_wav "$legitimate/sound/theme.wav" $((300 * 44100 * 4)) || fail "no theme.wav"
 find "$legitimate" -name '*.png' -print0 | xargs -0 mogrify -scale 400% || fail "could not enlarge the pictures"
 
 limit_kb=$((limit_mb * 1024))
