@@ -4,18 +4,15 @@
 # closes ends the game with status 0. A TERM or INT at any moment of such a start, before the box is up
 # too, ends the game by that signal within a second, leaving nothing behind.
 set -uo pipefail
+source "$(dirname "$0")/wait_for_window.sh"
 korvel=$(realpath "$1")
 out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/error-box
 mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-if [ -z "${KORVEL_IN_XVFB:-}" ]; then
-  export KORVEL_IN_XVFB=1
-  # Eight bits a pixel: no renderer serves it, so the start fails with the box up. A display number of its
-  # own: window tests started together by xvfb-run -a can race.
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x8" bash "$0" "$korvel"
-fi
+# Eight bits a pixel: no renderer serves it, so the start fails with the box up.
+in_display 1024x768x8 "$0" "$korvel"
 
 source "$(dirname "$0")/game_processes.sh"
 # The id of the window titled Error, if there is one. SDL names the box in a way xdotool does not read.

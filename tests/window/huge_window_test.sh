@@ -13,11 +13,7 @@ mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-if [ -z "${KORVEL_IN_XVFB:-}" ]; then
-  export KORVEL_IN_XVFB=1
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" \
-    bash "$0" "$korvel" "$closer" "$limit_mb"
-fi
+in_display 1024x768x24 "$0" "$korvel" "$closer" "$limit_mb"
 
 pid=""
 fail() {

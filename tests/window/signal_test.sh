@@ -10,11 +10,7 @@ mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-if [ -z "${KORVEL_IN_XVFB:-}" ]; then
-  export KORVEL_IN_XVFB=1
-  # A display number of its own: window tests started together by xvfb-run -a can race.
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" bash "$0" "$korvel"
-fi
+in_display 1024x768x24 "$0" "$korvel"
 
 source "$(dirname "$0")/game_processes.sh"
 fail() {

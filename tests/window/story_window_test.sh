@@ -10,12 +10,7 @@ headless=$(realpath "$3")
 out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/story
 mkdir -p "$out" || exit 1
 export SDL_AUDIODRIVER=dummy
-if [ -z "${KORVEL_IN_XVFB:-}" ]; then
-  export KORVEL_IN_XVFB=1
-  # A display number of its own: window tests started together by xvfb-run -a can race for the same one.
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24" \
-    bash "$0" "$korvel" "$closer" "$headless"
-fi
+in_display 1024x768x24 "$0" "$korvel" "$closer" "$headless"
 
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 # Number of pixels that differ between two pictures inside a region WxH+X+Y.

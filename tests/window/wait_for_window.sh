@@ -1,5 +1,16 @@
 # Shared by the real-window tests, which each define `fail`.
 
+# Runs the calling script again, as `bash "$@"`, inside a virtual X display of its own whose screen is $1
+# (WIDTHxHEIGHTxDEPTH); returns at once when it already runs in one. A display number of its own: window
+# tests started together by xvfb-run -a can race for the same one.
+in_display() {
+  local screen=$1
+  shift
+  [ -n "${KORVEL_IN_XVFB:-}" ] && return
+  export KORVEL_IN_XVFB=1
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 $screen" bash "$@"
+}
+
 # Waits up to $2 tenths of a second for a window titled exactly $1 and prints its id; prints nothing when
 # none appears.
 wait_for_window() {
