@@ -473,6 +473,10 @@ class SdlBackend final : public Backend {
     if (xImages_) {
       SDL_GetWindowSize(window_.get(), &windowW, &windowH);
     } else {
+      if (!windowHeld()) {
+        resend_ = true;
+        return;
+      }
       screen = SDL_GetWindowSurface(window_.get());
       if (!screen) return;
       windowW = screen->w;
@@ -590,6 +594,20 @@ class SdlBackend final : public Backend {
       default:
         break;
     }
+  }
+
+  // Whether SDL may make the window's memory now, which it makes at the window's size. Setting a size
+  // takes on, without an event, any size another client gave the window meanwhile, and a later event of
+  // that size is then no change to SDL: in a storm of resizes the window can be left larger than the
+  // largest served with nothing reported, so it is held here too, and not drawn into until it is.
+  bool windowHeld() {
+    if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) return true;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w <= kMaxWindowWidth && h <= kMaxWindowHeight) return true;
+    heldSize(w, h);
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return w <= kMaxWindowWidth && h <= kMaxWindowHeight;
   }
 
   // The size of the stage for a window made `width` x `height`. A window larger than the largest served is
