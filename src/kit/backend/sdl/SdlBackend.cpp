@@ -531,6 +531,11 @@ class SdlBackend final : public Backend {
   // which only changed rows are written. A renderer's picture is lost at each present, so a changed frame
   // is drawn whole from the texture; an unchanged one is not presented at all.
   void presentThroughRenderer(const display::BitmapData& frame) {
+    // A renderer's buffers, a software one's window memory among them, follow the window's size too.
+    if (!windowHeld()) {
+      resend_ = true;
+      return;
+    }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
     const std::uint32_t* pixels = frame.pixels();
