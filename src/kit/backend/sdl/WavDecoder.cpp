@@ -187,22 +187,32 @@ std::optional<Measured> measure(utils::RegularFile& file) {
   return found;
 }
 
+using Decoded = std::unique_ptr<Uint8, WavDeleter>;
+
+// SDL's reading of a slice that sliceHeader made: false when SDL cannot read it. An empty data chunk
+// comes back as no buffer at all.
+bool loadSlice(const std::vector<Uint8>& slice, SDL_AudioSpec& spec, Decoded& samples, Uint32& length) {
+  Uint8* raw = nullptr;
+  SDL_RWops* source = SDL_RWFromConstMem(slice.data(), int(slice.size()));
+  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &length)) return false;
+  samples.reset(raw);
+  return true;
+}
+
 // Music: the samples stay in the file, behind a header of our own that says what the walk found, so a
 // player reads exactly the format and samples checked here. One slice is decoded and dropped, so that a
 // format SDL cannot read is refused now rather than heard as silence.
-std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file, const Layout& layout,
-                                    double seconds) {
+std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file,
+                                    const Layout& layout) {
   const std::uint64_t blockAlign = le16(layout.format.data() + 12);
   const std::uint64_t length = std::min<std::uint64_t>(layout.dataLength, blockAlign * 64);
   std::vector<Uint8> slice;
   const std::size_t header = sliceHeader(slice, layout.format, length);
   if (!readAt(file, layout.dataAt, slice.data() + header, length)) return nullptr;
   SDL_AudioSpec spec;
-  Uint8* raw = nullptr;
+  Decoded samples;
   Uint32 rawLength = 0;
-  SDL_RWops* source = SDL_RWFromConstMem(slice.data(), int(slice.size()));
-  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
-  SDL_FreeWAV(raw);
+  if (!loadSlice(slice, spec, samples, rawLength)) return nullptr;
 
   auto stream = std::make_shared<Pcm::Stream>();
   // A descriptor of its own, for the player's reads long after the loader let the checked file go.
@@ -215,7 +225,6 @@ std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile
   stream->at = layout.dataAt;
   stream->length = layout.dataLength;
   pcm->stream = std::move(stream);
-  pcm->lengthMs = seconds * 1000.0;
   return pcm;
 }
 
@@ -251,7 +260,7 @@ std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequ
   if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
   // SDL_mixer's music player reads every format SDL does but ADPCM.
   if (request.mode == SoundRequest::Mode::Stream && perBlock == 1)
-    return streamed(std::move(pcm), file, *layout, seconds);
+    return streamed(std::move(pcm), file, *layout);
   if (pcm->decodedBytes > request.maxBytes) return nullptr;
   auto& samples = pcm->samples;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
@@ -285,11 +294,9 @@ std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequ
     done += length;
 
     SDL_AudioSpec spec;
-    Uint8* raw = nullptr;
+    Decoded decoded;
     Uint32 rawLength = 0;
-    SDL_RWops* source = SDL_RWFromConstMem(slice.data(), int(slice.size()));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &raw, &rawLength)) return nullptr;
-    const std::unique_ptr<Uint8, WavDeleter> decoded(raw);
+    if (!loadSlice(slice, spec, decoded, rawLength)) return nullptr;
     if (!stream) {
       frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
       if (frameBytes <= 0) return nullptr;
