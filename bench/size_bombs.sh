@@ -20,6 +20,7 @@
 # Usage: bench/size_bombs.sh <build folder>/game/korvel [seconds, default 5]
 # KORVEL_FIRST_DISPLAY sets the first X display number to try, on a machine where displays are shared out.
 set -uo pipefail
+source "$(dirname "$0")/../tests/window/wait_for_window.sh"
 korvel=$(realpath "$1")
 seconds=${2:-5}
 export SDL_AUDIODRIVER=dummy
@@ -166,7 +167,7 @@ fi
 # The game of `source` (by default the normal folder) with its window made `size` (WIDTHxHEIGHT) a second
 # after the window shows.
 measure_window() {
-  local size=$1 source=${2:-} folder window="" _
+  local size=$1 source=${2:-} folder
   if [ -n "$source" ]; then
     folder="${source}_at_$size"
     cp -a "$source" "$folder"
@@ -178,11 +179,7 @@ measure_window() {
     return
   fi
   (
-    for _ in $(seq 1 100); do
-      window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
-      [ -n "$window" ] && break
-      sleep 0.1
-    done
+    window=$(wait_for_window Korvel 100)
     [ -n "$window" ] || exit 0
     sleep 1
     xdotool windowsize "$window" "${size%x*}" "${size#*x}" 2>/dev/null
@@ -201,12 +198,7 @@ measure_resizes() {
     *) folder=$(copy "window_storm_${storm_seconds}s") run=$((seconds + storm_seconds + 1)) ;;
   esac
   (
-    window=""
-    for _ in $(seq 1 100); do
-      window=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1)
-      [ -n "$window" ] && break
-      sleep 0.1
-    done
+    window=$(wait_for_window Korvel 100)
     [ -n "$window" ] || exit 0
     sleep 1
     if [ "$kind" = five ]; then
