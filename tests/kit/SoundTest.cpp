@@ -112,23 +112,21 @@ TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
     testkit::TempFolder folder;
     const auto expected = kit::backend::decodeSoundAt(folder.write("plain.wav", plain));
     ASSERT_NE(expected, nullptr);
-    const auto expectedStream = kit::backend::decodeSoundAt(folder.path("plain.wav"), {.mode = Mode::Stream});
-    ASSERT_NE(expectedStream, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       const auto pcm = kit::backend::decodeSoundAt(folder.write("layout.wav", c.bytes));
       ASSERT_NE(pcm, nullptr);
       EXPECT_DOUBLE_EQ(pcm->lengthMs, expected->lengthMs);
       EXPECT_EQ(pcm->samples, expected->samples);
-      // Streamed, the player reads the same file as from the plain layout: the same head, then the same
-      // samples from wherever they lie.
+      // Streamed, a playback reads the same samples from wherever they lie.
       const auto streamed = kit::backend::decodeSoundAt(folder.path("layout.wav"), {.mode = Mode::Stream});
       ASSERT_NE(streamed, nullptr);
       ASSERT_NE(streamed->stream, nullptr);
       EXPECT_DOUBLE_EQ(streamed->lengthMs, expected->lengthMs);
-      EXPECT_EQ(streamed->stream->head, expectedStream->stream->head);
-      EXPECT_EQ(c.bytes.substr(streamed->stream->at, streamed->stream->length),
-                plain.substr(expectedStream->stream->at, expectedStream->stream->length));
+      std::vector<std::int16_t> read(expected->samples.size() + 8);
+      EXPECT_EQ(streamed->stream->open(0)->read(read.data(), read.size() / 2) * 2, expected->samples.size());
+      read.resize(expected->samples.size());
+      EXPECT_EQ(read, expected->samples);
     }
   }
 }

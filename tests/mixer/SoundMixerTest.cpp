@@ -181,40 +181,44 @@ TEST_F(SoundMixerTest, WhatIsHeardIsTheFileAtTheVolumeAssignedAfterPlay) {
   EXPECT_NEAR(double(loud), 300 * 44.1 * 2 * 0.6, 300 * 44.1 * 2 * 0.15);
 }
 
-// Music is read from its file as it plays, as the mixer's one music: its repeats are heard, at the volume
-// assigned after play; a second playback meanwhile is not heard, and its end is left to the clock.
-TEST_F(SoundMixerTest, StreamedMusicIsHeardOnceAtATimeWithItsRepeats) {
+// Music is read from its file as it plays, any number of playbacks at once, each at the volume assigned
+// after play: the energy heard is what the tones carry, the repeat included, at these volumes.
+TEST_F(SoundMixerTest, StreamedPlaybacksAreHeardTogetherWithTheirRepeats) {
   const std::string output = files.path("heard.raw");
   setEnv("SDL_DISKAUDIOFILE", output);
   useDriver("disk");
   auto music = tone(300, 0.5, true);
+  auto other =
+      std::make_shared<Sound>(kit::net::URLRequest(files.write(
+                                  "other.wav", testkit::wavBytes({44100, 2, 16, 300 * 441 / 10}, 660, 0.5))),
+                              nullptr, true);
   ASSERT_TRUE(music->loaded());
+  ASSERT_TRUE(other->loaded());
   EXPECT_EQ(music->heldBytes(), 0u);
   auto first = music->play(0, 1);
   first->setSoundTransform(volume(0.2));
-  auto second = music->play();
+  auto second = other->play();
   second->setSoundTransform(volume(0.5));
   watch(*first);
-  realFrames(5000, [this] { return ends.count == 1; });
-  EXPECT_EQ(ends.count, 1);
+  watch(*second);
+  realFrames(5000, [this] { return ends.count == 2; });
+  EXPECT_EQ(ends.count, 2);
   EXPECT_FALSE(ends.offThread);
-  std::vector<std::int32_t> secondEnds;
-  second->addEventListener(kit::events::Event::SOUND_COMPLETE, [&secondEnds](kit::events::Event&) {
-    secondEnds.push_back(kit::Lib::getTimer());
-  });
-  while (kit::Lib::getTimer() < 1000) harness.frames(1);
-  EXPECT_EQ(secondEnds, (std::vector<std::int32_t>{300}));
 
   const std::vector<std::int16_t> samples = heard(output);
+  double energy = 0;
   int peak = 0;
-  std::size_t loud = 0;
   for (std::int16_t s : samples) {
+    energy += double(s) * s;
     peak = std::max(peak, std::abs(int(s)));
-    if (std::abs(int(s)) > 1800) ++loud;
   }
-  EXPECT_NEAR(peak, 0.1 * 32767, 0.1 * 32767 * 0.03);
-  // Two passes of 300 ms of stereo samples, close to 60% of them above 61% of the peak.
-  EXPECT_NEAR(double(loud), 600 * 44.1 * 2 * 0.6, 600 * 44.1 * 2 * 0.15);
+  // A sine of amplitude a carries a^2 / 2 a sample: two passes of the first at 0.1, one of the second at
+  // 0.25, 300 ms each on both channels.
+  const double pass = 0.3 * 44100 * 2;
+  const double full = 32767.0 * 32767.0;
+  EXPECT_NEAR(energy, (2 * 0.1 * 0.1 / 2 + 0.25 * 0.25 / 2) * pass * full,
+              0.05 * (2 * 0.1 * 0.1 / 2 + 0.25 * 0.25 / 2) * pass * full);
+  EXPECT_LE(peak, 0.35 * 32767 * 1.01);
 }
 
 TEST_F(SoundMixerTest, WithoutADeviceTheClockEndsPlaybacksAsOnTheHeadlessBackEnd) {

@@ -23,8 +23,9 @@ struct WavShape {
   int frames = 44100;
 };
 
-// A sine tone of the given shape as the bytes of a WAV file.
-inline std::string wavBytes(const WavShape& shape, double hz = 440, double amplitude = 0.5) {
+// A WAV file of the given shape whose every channel carries `wave` (-1 to 1) at each time in seconds.
+template <typename Wave>
+std::string wavOf(const WavShape& shape, Wave wave) {
   const int bytesPerSample = shape.bits / 8;
   const std::uint32_t dataSize = std::uint32_t(shape.frames * shape.channels * bytesPerSample);
   std::string out;
@@ -48,7 +49,7 @@ inline std::string wavBytes(const WavShape& shape, double hz = 440, double ampli
   out += "data";
   u32(dataSize);
   for (int f = 0; f < shape.frames; ++f) {
-    const double v = amplitude * std::sin(2 * std::numbers::pi * hz * f / shape.rate);
+    const double v = wave(double(f) / shape.rate);
     for (int c = 0; c < shape.channels; ++c) {
       if (shape.bits == 8) {
         out.push_back(char(std::uint8_t(std::lround(128 + v * 127))));
@@ -63,6 +64,12 @@ inline std::string wavBytes(const WavShape& shape, double hz = 440, double ampli
     }
   }
   return out;
+}
+
+// A sine tone of the given shape as the bytes of a WAV file.
+inline std::string wavBytes(const WavShape& shape, double hz = 440, double amplitude = 0.5) {
+  return wavOf(shape,
+               [hz, amplitude](double t) { return amplitude * std::sin(2 * std::numbers::pi * hz * t); });
 }
 
 // `dataBytes` bytes of silence with the header of `shape` (its frame count is ignored): files of many

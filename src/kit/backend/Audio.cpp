@@ -1,8 +1,6 @@
 // Playback bookkeeping shared by every audio engine, and the engine and decoder the shell installs.
 #include "kit/backend/Audio.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -45,7 +43,13 @@ Audio::Channel::Channel(std::weak_ptr<Audio> engine, std::shared_ptr<const Pcm> 
       engine_(std::move(engine)),
       transform_(transform) {}
 
-double Audio::Channel::volume() const { return std::clamp(transform_.volume, 0.0, 1.0); }
+double Audio::Channel::volume() const {
+  return std::isnan(transform_.volume) ? 0 : std::clamp(transform_.volume, 0.0, 1.0);
+}
+
+double Audio::Channel::pan() const {
+  return std::isnan(transform_.pan) ? 0 : std::clamp(transform_.pan, -1.0, 1.0);
+}
 
 double Audio::Channel::durationMs() const {
   if (!pcm) return -1;
@@ -65,7 +69,9 @@ double Audio::Channel::position() const {
   }
   const double pass = pcm ? pcm->lengthMs - startMs : 0;
   if (pass <= 0) return pcm ? std::max(startMs, pcm->lengthMs) : startMs;
-  const double elapsed = double(now() - startedAt);
+  const auto engine = engine_.lock();
+  const std::optional<double> mixed = engine ? engine->mixedMs(*this) : std::nullopt;
+  const double elapsed = mixed ? *mixed : double(now() - startedAt);
   if (elapsed >= durationMs()) return pcm->lengthMs;
   return startMs + std::fmod(elapsed, pass);
 }
@@ -133,6 +139,7 @@ void Audio::scheduleIfNeeded() {
 }
 
 void Audio::startWaiting() {
+  if (waiting_.empty()) return;
   const std::uint32_t clock = now();
   while (!waiting_.empty()) {
     auto c = waiting_.front();
@@ -142,6 +149,7 @@ void Audio::startWaiting() {
     playing_.push_back(c);
     c->endsByClock_ = !begin(c);
   }
+  begunTogether();
 }
 
 void Audio::reachedEnd(const std::shared_ptr<Channel>& channel) {
@@ -166,8 +174,9 @@ void Audio::forget(const Channel& channel) {
   std::erase_if(playing_, same);
 }
 
-Pcm::Stream::~Stream() {
-  if (file >= 0) ::close(file);
+std::uint64_t Pcm::frameAt(double ms) const {
+  if (!(ms > 0)) return 0;
+  return std::min(frames, std::uint64_t(std::llround(std::min(ms, lengthMs) * kRate / 1000.0)));
 }
 
 std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& request) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,25 +19,29 @@ class RegularFile;
 
 namespace kit::backend {
 
-// A decoded sound in the one format every engine mixes: interleaved signed 16-bit stereo at 44100 Hz; or,
-// for music, a sound left in its file and read as it plays.
+// A sound in the one format every engine mixes, interleaved signed 16-bit stereo at 44100 Hz: decoded
+// whole, or left in its file and converted as each playback goes.
 struct Pcm {
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
 
-  // Where a streamed sound's bytes are: `head`, made by the decoder, then `length` bytes of `file` from
-  // `at`, together a whole file that a streaming player reads. Only the span the decoder checked is ever
-  // read, with positioned reads, so players share the descriptor without sharing an offset.
-  struct Stream {
-    Stream() = default;
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    ~Stream();
+  // One playback's way through a sound left in its file, in the mixing format.
+  class Reader {
+   public:
+    virtual ~Reader() = default;
+    // Up to `frames` frames into `into`; fewer only at the end of the sound, or when the file no longer
+    // holds what was checked (cut, rewritten, unreadable): from then on every read gives 0.
+    virtual std::size_t read(std::int16_t* into, std::size_t frames) = 0;
+  };
 
-    int file = -1;  // owned
-    std::vector<std::uint8_t> head;
-    std::uint64_t at = 0;
-    std::uint64_t length = 0;
+  // A sound left in its file: only the span the decoder checked is ever read, through the descriptor it
+  // checked, with positioned reads, so any number of readers share it without sharing an offset.
+  class Stream {
+   public:
+    virtual ~Stream() = default;
+    // A reader from frame `first` of the mixing format, which gives exactly `frames - first` frames while
+    // the file holds what was checked. Slow: it reads the file, so it belongs off the audio thread.
+    virtual std::unique_ptr<Reader> open(std::uint64_t first) const = 0;
   };
 
   std::string path;
@@ -44,19 +49,24 @@ struct Pcm {
   std::vector<std::int16_t> samples;
   // Set for a streamed sound only.
   std::shared_ptr<const Stream> stream;
+  // The sound's length in frames of the mixing format, what one whole pass of it mixes: the file's frames
+  // converted to 44100 Hz, rounded to the nearest frame.
+  std::uint64_t frames = 0;
   // From the file's own frame count and rate, so resampling never changes it.
   double lengthMs = 0;
   // What the samples take decoded whole, about their count times two bytes; for a streamed or measured
   // sound, what they would take.
   std::size_t decodedBytes = 0;
+
+  // The frame a playback from `ms` starts at: the nearest, never past the end.
+  std::uint64_t frameAt(double ms) const;
 };
 
 // What is asked of the decoder.
 struct SoundRequest {
   enum class Mode {
     Decode,   // the samples, whole
-    Stream,   // for music: the samples left in the file where a player can read them there (all but
-              // ADPCM), else decoded whole
+    Stream,   // for music: the samples left in the file, read and converted as they play
     Measure,  // only the header is read: the length and decodedBytes, no samples
   };
   Mode mode = Mode::Decode;
@@ -67,6 +77,10 @@ struct SoundRequest {
 // The longest sound decoded: far longer than any a game like this ships, far shorter than what a small
 // file can claim (a byte a frame at 1 kHz grows 176-fold in the mixing format).
 constexpr int kMaxSoundSeconds = 5 * 60;
+// The most of its file a sound decoded whole may read: the longest sound at 48 kHz in 24-bit stereo, so
+// any sound a game ships loads, while a file that shrinks to a small sound from gigabytes of samples (768
+// kHz, eight channels) is refused from its header instead of holding up the frame for seconds.
+constexpr std::uint64_t kMaxDecodedFileBytes = std::uint64_t(kMaxSoundSeconds) * 48000 * 2 * 3;
 
 // Reads a sound file already opened into samples, or checks it for streaming; none when it is not open,
 // cannot be read or decoded, is longer than kMaxSoundSeconds, or decoded whole would take more than the
@@ -80,9 +94,11 @@ std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& 
 
 // Keeps every playback from `play` until its end or its stop. A playback begins to sound only when the
 // event thread's current turn is over (after the input of a frame, or at the next frame's queued work),
-// so a volume assigned just after `play` is the first one heard. Engines that cannot tell when a sound
-// ends (no device, no mixer) leave it to the clock: a playback then ends at the first turn at or after
-// its start plus its length.
+// so a volume assigned just after `play` is the first one heard. An engine that mixes a playback tells
+// how much of it it has mixed, which is its position, and reports its end once its last frame is mixed.
+// Engines that cannot (no device) leave both to the clock: the position is the time since it began, and
+// it ends at the first turn at or after its start plus its length. Either way a pass lasts the sound's
+// length from the start position, and every repeat starts there again.
 class Audio : public std::enable_shared_from_this<Audio> {
  public:
   class Channel;
@@ -101,9 +117,15 @@ class Audio : public std::enable_shared_from_this<Audio> {
   // A playback begins. Answer true when the engine makes it heard and will report its end with
   // `reachedEnd`; false leaves its end to the clock (never, for a playback without a sound).
   virtual bool begin(const std::shared_ptr<Channel>&) { return false; }
+  // Every playback begun in this turn has been through `begin`: an engine starts them together here.
+  virtual void begunTogether() {}
+  // Volume or pan changed.
   virtual void volumeChanged(Channel&) {}
   virtual void halted(Channel&) {}
   virtual void completed(Channel&) {}
+  // Milliseconds of a playback it began that the engine has mixed so far, over all its passes; none
+  // leaves the position to the clock.
+  virtual std::optional<double> mixedMs(const Channel&) const { return std::nullopt; }
   // The engine's report that a playback it began has played to its end; ignored after a stop.
   void reachedEnd(const std::shared_ptr<Channel>& channel);
 
@@ -138,6 +160,8 @@ class Audio::Channel final : public media::SoundChannel {
   State state() const { return state_; }
   // The assigned volume limited to what a mixer can play, 0 to 1.
   double volume() const;
+  // The assigned pan limited to -1 (left only) to 1 (right only).
+  double pan() const;
   // Milliseconds from the start of this playback to its natural end; negative for never.
   double durationMs() const;
 

@@ -1,4 +1,5 @@
-// Sound through SDL_mixer: one mixer channel per playback; silent, clock-timed, when no device opens.
+// Sound through SDL's audio device, every playback a voice of our own mixer; silent, clock-timed, when no
+// device opens.
 #pragma once
 
 #include <memory>

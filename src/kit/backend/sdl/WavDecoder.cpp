@@ -3,13 +3,20 @@
 #include "kit/backend/sdl/WavDecoder.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "kit/backend/sdl/Resampler.hpp"
 #include "kit/utils/RegularFile.hpp"
 
 namespace kit::backend {
@@ -39,9 +46,12 @@ constexpr int kMaxChunks = 10000;
 // How much of the file the walk reads at once: neighbouring chunk headers take one system call, and a
 // header followed by gigabytes of samples costs a few kilobytes of reading, not more.
 constexpr std::size_t kHeaderPieceBytes = 1 << 13;
-// About a megabyte of the file and of converted samples a slice: few enough slices that the frames the
-// resampler rounds away where one ends go unheard, small enough that no slice costs much memory.
-constexpr std::uint64_t kSliceBytes = 1 << 20;
+// How much of the file, and of converted frames, one slice of a sound decoded whole may take: few slices,
+// none costing much memory.
+constexpr std::uint64_t kDecodeSliceBytes = 1 << 20;
+// The same for a streamed playback, read ahead on a thread of its own: small, since every playback holds
+// one slice, and still a few slices a buffer at the highest rates.
+constexpr std::uint64_t kStreamSliceBytes = 1 << 15;
 
 std::uint16_t le16(const Uint8* at) { return std::uint16_t(at[0] | at[1] << 8); }
 std::uint32_t le32(const Uint8* at) {
@@ -164,6 +174,13 @@ struct Measured {
   std::uint16_t blockAlign = 0;
   std::uint32_t perBlock = 0;
   std::uint64_t blocks = 0;
+  // Frames in the file: at first as the header counts them, a part ADPCM block whole; then exact.
+  std::uint64_t frames = 0;
+
+  // The frames in the mixing format.
+  std::uint64_t mixedFrames() const {
+    return std::uint64_t(std::llround(double(frames) * Pcm::kRate / rate));
+  }
 };
 
 std::optional<Measured> measure(utils::RegularFile& file) {
@@ -184,6 +201,7 @@ std::optional<Measured> measure(utils::RegularFile& file) {
   const std::uint64_t data = found.layout.dataLength;
   found.blocks =
       found.perBlock == 1 ? data / found.blockAlign : (data + found.blockAlign - 1) / found.blockAlign;
+  found.frames = found.blocks * found.perBlock;
   return found;
 }
 
@@ -199,32 +217,197 @@ bool loadSlice(const std::vector<Uint8>& slice, SDL_AudioSpec& spec, Decoded& sa
   return true;
 }
 
-// Music: the samples stay in the file, behind a header of our own that says what the walk found, so a
-// player reads exactly the format and samples checked here. One slice is decoded and dropped, so that a
-// format SDL cannot read is refused now rather than heard as silence.
-std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file,
-                                    const Layout& layout) {
-  const std::uint64_t blockAlign = le16(layout.format.data() + 12);
-  const std::uint64_t length = std::min<std::uint64_t>(layout.dataLength, blockAlign * 64);
-  std::vector<Uint8> slice;
-  const std::size_t header = sliceHeader(slice, layout.format, length);
-  if (!readAt(file, layout.dataAt, slice.data() + header, length)) return nullptr;
-  SDL_AudioSpec spec;
-  Decoded samples;
-  Uint32 rawLength = 0;
-  if (!loadSlice(slice, spec, samples, rawLength)) return nullptr;
+// Reads `count` bytes of the sound's file at `at`: false on a failed or short read.
+using ReadBytes = std::function<bool(std::uint64_t at, void* into, std::size_t count)>;
 
-  auto stream = std::make_shared<Pcm::Stream>();
-  // A descriptor of its own, for the player's reads long after the loader let the checked file go.
-  stream->file = ::dup(file.descriptor());
-  if (stream->file < 0) return nullptr;
-  sliceHeader(stream->head, layout.format, 0);
-  putLe32(stream->head.data() + 4,
-          std::uint32_t(std::min<std::uint64_t>(header - 8 + layout.dataLength, UINT32_MAX)));
-  putLe32(stream->head.data() + header - 4, layout.dataLength);
-  stream->at = layout.dataAt;
-  stream->length = layout.dataLength;
-  pcm->stream = std::move(stream);
+// Converts a sound's samples to the mixing format from any frame on, reading whole blocks a slice at a
+// time, each a small WAV of its own that SDL decodes (ADPCM's blocks each start afresh, so every format it
+// reads decodes in slices), then to stereo by SDL's converter and to the mixing rate by our resampler,
+// whose clock is exact. It gives exactly the frames the header promises from there: the heard length is
+// the file's frames over its rate, whatever the rate.
+class WavReader final : public Pcm::Reader {
+ public:
+  WavReader(ReadBytes readBytes, Measured sound, std::uint64_t first, std::uint64_t sliceBytes)
+      : readBytes_(std::move(readBytes)), sound_(std::move(sound)), resampler_(sound_.rate) {
+    const std::uint64_t total = sound_.mixedFrames();
+    first = std::min(first, total);
+    left_ = total - first;
+    const std::uint64_t from =
+        std::min(sound_.frames, std::uint64_t(std::llround(double(first) * sound_.rate / Pcm::kRate)));
+    nextBlock_ = from / sound_.perBlock;
+    skipFrames_ = from % sound_.perBlock;
+    sliceBlocks_ = std::max<std::uint64_t>(
+        1, std::min(sliceBytes / sound_.blockAlign, sliceBytes / (Pcm::kChannels * sizeof(std::int16_t)) *
+                                                        sound_.rate / Pcm::kRate / sound_.perBlock));
+  }
+
+  std::size_t read(std::int16_t* into, std::size_t frames) override {
+    std::size_t done = 0;
+    frames = std::size_t(std::min<std::uint64_t>(frames, left_));
+    while (done < frames && !failed_) {
+      const std::size_t got = resampler_.get(into + done * Pcm::kChannels, frames - done);
+      done += got;
+      if (got > 0) continue;
+      if (nextBlock_ < sound_.blocks) {
+        failed_ = !feed();
+      } else if (!finished_) {
+        finished_ = true;
+        resampler_.finish();
+      } else {
+        // Nothing more comes out: what the header still promises is silence.
+        std::fill(into + done * Pcm::kChannels, into + frames * Pcm::kChannels, std::int16_t(0));
+        done = frames;
+      }
+    }
+    left_ -= done;
+    return done;
+  }
+
+  // Whether a read or SDL's decoding failed: what it gave so far is all it gives.
+  bool failed() const { return failed_; }
+
+ private:
+  // One slice of whole blocks (the last one with the bytes of a part block) through the converter into
+  // the resampler.
+  bool feed() {
+    const std::uint64_t dataLength = sound_.layout.dataLength;
+    const std::uint64_t at = nextBlock_ * sound_.blockAlign;
+    std::uint64_t length = std::min(dataLength - at, sliceBlocks_ * sound_.blockAlign);
+    if (nextBlock_ + sliceBlocks_ >= sound_.blocks) length = dataLength - at;
+    nextBlock_ = std::min(sound_.blocks, nextBlock_ + sliceBlocks_);
+    const std::size_t header = sliceHeader(slice_, sound_.layout.format, length);
+    if (!readBytes_(sound_.layout.dataAt + at, slice_.data() + header, std::size_t(length))) return false;
+    SDL_AudioSpec spec;
+    Decoded decoded;
+    Uint32 rawLength = 0;
+    if (!loadSlice(slice_, spec, decoded, rawLength)) return false;
+    if (!stream_) {
+      frameBytes_ = std::uint32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+      if (frameBytes_ == 0) return false;
+      // Stereo floats at the file's own rate: SDL converts formats and channels, never the rate.
+      stream_.reset(
+          SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, Pcm::kChannels, spec.freq));
+      if (!stream_) return false;
+    }
+    const std::uint64_t sliceFrames = rawLength / frameBytes_;
+    const std::uint64_t skip = std::min(skipFrames_, sliceFrames);
+    skipFrames_ -= skip;
+    // An empty data chunk comes back as no buffer at all.
+    if (sliceFrames > skip && SDL_AudioStreamPut(stream_.get(), decoded.get() + skip * frameBytes_,
+                                                 int((sliceFrames - skip) * frameBytes_)) != 0)
+      return false;
+    if (nextBlock_ == sound_.blocks && SDL_AudioStreamFlush(stream_.get()) != 0) return false;
+    const int available = SDL_AudioStreamAvailable(stream_.get());
+    converted_.resize(std::size_t(available) / sizeof(float));
+    const int got = SDL_AudioStreamGet(stream_.get(), converted_.data(), available);
+    if (got < 0) return false;
+    resampler_.put(converted_.data(), std::size_t(got) / (Pcm::kChannels * sizeof(float)));
+    return true;
+  }
+
+  ReadBytes readBytes_;
+  const Measured sound_;
+  Resampler resampler_;
+  std::uint64_t left_ = 0;
+  std::uint64_t nextBlock_ = 0;
+  std::uint64_t skipFrames_ = 0;
+  std::uint64_t sliceBlocks_ = 1;
+  std::unique_ptr<SDL_AudioStream, StreamDeleter> stream_;
+  std::uint32_t frameBytes_ = 0;
+  bool finished_ = false;
+  bool failed_ = false;
+  std::vector<Uint8> slice_;
+  std::vector<float> converted_;
+};
+
+// A sound left in its file, read through a descriptor of its own (the checked file's, so a name that has
+// since become another file changes nothing). A file changed in place since the check (cut, rewritten,
+// its rights taken away) would give another sound's bytes under this one's format, or none: every read
+// checks first and after that the file is as it was, and a change silences every playback of it for good.
+class WavStream final : public Pcm::Stream, public std::enable_shared_from_this<WavStream> {
+ public:
+  WavStream(int file, const struct stat& checked, Measured sound)
+      : file_(file), checked_(checked), sound_(std::move(sound)) {}
+  ~WavStream() override { ::close(file_); }
+  WavStream(const WavStream&) = delete;
+  WavStream& operator=(const WavStream&) = delete;
+
+  std::unique_ptr<Pcm::Reader> open(std::uint64_t first) const override {
+    auto self = shared_from_this();
+    return std::make_unique<WavReader>(
+        [self](std::uint64_t at, void* into, std::size_t count) { return self->readAt(at, into, count); },
+        sound_, first, kStreamSliceBytes);
+  }
+
+ private:
+  bool unchanged() const {
+    struct stat now {};
+    const bool same =
+        ::fstat(file_, &now) == 0 && now.st_size == checked_.st_size &&
+        now.st_mtim.tv_sec == checked_.st_mtim.tv_sec && now.st_mtim.tv_nsec == checked_.st_mtim.tv_nsec &&
+        now.st_ctim.tv_sec == checked_.st_ctim.tv_sec && now.st_ctim.tv_nsec == checked_.st_ctim.tv_nsec;
+    if (!same) changed_ = true;
+    return same;
+  }
+
+  bool readAt(std::uint64_t at, void* into, std::size_t count) const {
+    if (changed_ || !unchanged()) return false;
+    auto* out = static_cast<std::uint8_t*>(into);
+    for (std::size_t done = 0; done < count;) {
+      const ssize_t got = ::pread(file_, out + done, count - done, off_t(at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        changed_ = true;
+        return false;
+      }
+      done += std::size_t(got);
+    }
+    // Changed while it was read: what came may be the new file's.
+    return unchanged();
+  }
+
+  const int file_;
+  const struct stat checked_;
+  const Measured sound_;
+  mutable std::atomic<bool> changed_{false};
+};
+
+// ADPCM's last block may be cut short, and decodes to fewer frames than a whole one: the exact count
+// needs that block decoded.
+std::optional<std::uint64_t> exactFrames(utils::RegularFile& file, const Measured& sound) {
+  const std::uint64_t whole = sound.frames;
+  const std::uint64_t tail = sound.layout.dataLength % sound.blockAlign;
+  if (sound.perBlock == 1 || tail == 0 || sound.blocks == 0) return whole;
+  std::vector<Uint8> slice;
+  const std::size_t header = sliceHeader(slice, sound.layout.format, tail);
+  if (!readAt(file, sound.layout.dataAt + sound.layout.dataLength - tail, slice.data() + header, tail))
+    return std::nullopt;
+  SDL_AudioSpec spec;
+  Decoded decoded;
+  Uint32 rawLength = 0;
+  if (!loadSlice(slice, spec, decoded, rawLength)) return std::nullopt;
+  const std::uint32_t frameBytes = std::uint32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  if (frameBytes == 0) return std::nullopt;
+  return whole - sound.perBlock + std::min<std::uint64_t>(sound.perBlock, rawLength / frameBytes);
+}
+
+// Music: the samples stay in the file. The first slice is decoded and dropped now, so that a format SDL
+// cannot read is refused at load rather than heard as silence.
+std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file, Measured sound) {
+  {
+    WavReader probe(
+        [&file](std::uint64_t at, void* into, std::size_t count) { return readAt(file, at, into, count); },
+        sound, 0, kStreamSliceBytes);
+    std::int16_t frame[Pcm::kChannels];
+    if (pcm->frames > 0 && (probe.read(frame, 1) != 1 || probe.failed())) return nullptr;
+  }
+  struct stat checked {};
+  if (::fstat(file.descriptor(), &checked) != 0) return nullptr;
+  // Its own descriptor, for playbacks long after the loader let the checked file go; never inherited by a
+  // program the game starts.
+  const int own = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return nullptr;
+  pcm->stream = std::make_shared<WavStream>(own, checked, std::move(sound));
   return pcm;
 }
 
@@ -236,85 +419,34 @@ std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path, const SoundReq
 }
 
 std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequest& request) {
-  const std::optional<Measured> measured = measure(file);
+  std::optional<Measured> measured = measure(file);
   if (!measured) return nullptr;
-  const Layout* layout = &measured->layout;
-  const std::vector<Uint8>& format = layout->format;
-  const std::uint32_t rate = measured->rate;
-  const std::uint16_t blockAlign = measured->blockAlign;
-  const std::uint32_t perBlock = measured->perBlock;
-  const std::uint64_t blocks = measured->blocks;
-  // The resampler may give a few frames more than the exact ratio; room is kept for them.
-  const std::size_t room =
-      (std::size_t(double(blocks * perBlock) * Pcm::kRate / rate) + 1024) * Pcm::kChannels;
-  const double seconds = double(blocks * perBlock) / rate;
-
   auto pcm = std::make_shared<Pcm>();
   pcm->path = file.path();
-  pcm->decodedBytes = room * sizeof(std::int16_t);
-  pcm->lengthMs = seconds * 1000.0;
+  pcm->frames = measured->mixedFrames();
+  pcm->decodedBytes = std::size_t(pcm->frames) * Pcm::kChannels * sizeof(std::int16_t);
+  pcm->lengthMs = double(measured->frames) * 1000.0 / measured->rate;
   // A measure says what the header claims, however long, so that a caller can say why a sound is refused.
   if (request.mode == SoundRequest::Mode::Measure) return pcm;
   // Refused from the header, before a sample is read: what comes out is 176,400 bytes a second whatever
   // goes in, and the file's samples are read only up to the longest sound there may be.
-  if (blocks * perBlock > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
-  // SDL_mixer's music player reads every format SDL does but ADPCM.
-  if (request.mode == SoundRequest::Mode::Stream && perBlock == 1)
-    return streamed(std::move(pcm), file, *layout);
-  if (pcm->decodedBytes > request.maxBytes) return nullptr;
-  auto& samples = pcm->samples;
+  if (measured->frames > std::uint64_t(kMaxSoundSeconds) * measured->rate) return nullptr;
+  const std::optional<std::uint64_t> exact = exactFrames(file, *measured);
+  if (!exact) return nullptr;
+  measured->frames = *exact;
+  pcm->frames = measured->mixedFrames();
+  pcm->lengthMs = double(measured->frames) * 1000.0 / measured->rate;
+  if (request.mode == SoundRequest::Mode::Stream) return streamed(std::move(pcm), file, std::move(*measured));
+  if (pcm->decodedBytes > request.maxBytes || measured->layout.dataLength > kMaxDecodedFileBytes)
+    return nullptr;
   // The samples are the one big buffer: the file comes a slice at a time, each converted and let go
-  // before the next is read, and the stream holds no more than a slice.
-  samples.reserve(room);
-  std::unique_ptr<SDL_AudioStream, StreamDeleter> stream;
-  auto drain = [&stream, &samples] {
-    for (int available; (available = SDL_AudioStreamAvailable(stream.get())) > 0;) {
-      const std::size_t at = samples.size();
-      samples.resize(at + std::size_t(available) / sizeof(std::int16_t));
-      const int got = SDL_AudioStreamGet(stream.get(), samples.data() + at, available);
-      samples.resize(at + std::size_t(std::max(got, 0)) / sizeof(std::int16_t));
-      if (got <= 0) return got == 0;
-    }
-    return true;
-  };
-  const std::uint64_t sliceBlocks = std::max<std::uint64_t>(
-      1, std::min<std::uint64_t>(kSliceBytes / blockAlign, kSliceBytes / 4 * rate / Pcm::kRate / perBlock));
-  std::vector<Uint8> slice;
-  std::uint64_t frames = 0;
-  int frameBytes = 0;
-  std::uint64_t done = 0;
-  // Once at least, so that a file without samples still has its format checked.
-  do {
-    const std::uint64_t rest = layout->dataLength - done;
-    std::uint64_t length = std::min(rest, sliceBlocks * blockAlign);
-    // The last slice takes the bytes of a part block too.
-    if (rest - length < blockAlign) length = rest;
-    const std::size_t header = sliceHeader(slice, format, length);
-    if (!readAt(file, layout->dataAt + done, slice.data() + header, length)) return nullptr;
-    done += length;
-
-    SDL_AudioSpec spec;
-    Decoded decoded;
-    Uint32 rawLength = 0;
-    if (!loadSlice(slice, spec, decoded, rawLength)) return nullptr;
-    if (!stream) {
-      frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-      if (frameBytes <= 0) return nullptr;
-      stream.reset(SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Pcm::kChannels,
-                                      Pcm::kRate));
-      if (!stream) return nullptr;
-    }
-    const Uint32 sliceFrames = rawLength / Uint32(frameBytes);
-    frames += sliceFrames;
-    // An empty data chunk comes back as no buffer at all.
-    if (sliceFrames > 0 &&
-        (SDL_AudioStreamPut(stream.get(), decoded.get(), int(sliceFrames) * frameBytes) != 0 || !drain()))
-      return nullptr;
-  } while (done < layout->dataLength);
-  if (SDL_AudioStreamFlush(stream.get()) != 0 || !drain()) return nullptr;
-  pcm->lengthMs = double(frames) * 1000.0 / rate;
-  // Whole frames only, so a mixer never reads half of one.
-  samples.resize(samples.size() / Pcm::kChannels * Pcm::kChannels);
+  // before the next is read.
+  WavReader reader(
+      [&file](std::uint64_t at, void* into, std::size_t count) { return readAt(file, at, into, count); },
+      std::move(*measured), 0, kDecodeSliceBytes);
+  pcm->samples.resize(std::size_t(pcm->frames) * Pcm::kChannels);
+  const std::size_t got = reader.read(pcm->samples.data(), std::size_t(pcm->frames));
+  if (reader.failed() || got != pcm->frames) return nullptr;
   return pcm;
 }
 

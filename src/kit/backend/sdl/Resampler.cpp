@@ -1,0 +1,95 @@
+// A windowed-sinc resampler with an exact clock, for sounds at rates other than the mixing rate.
+#include "kit/backend/sdl/Resampler.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "kit/backend/Audio.hpp"
+
+namespace kit::backend {
+
+namespace {
+
+// Lobes of the sinc on each side, the window's width: three keep a tone clean at a small cost a frame.
+constexpr int kLobes = 3;
+// Where between two input frames an output frame may fall, in steps: it takes the step at or before it,
+// a shift of less than 1/256 of a frame, far under what can be heard.
+constexpr int kPhases = 256;
+// Input frames let go once this many are behind the window, so the buffer moves rarely.
+constexpr std::size_t kKeepBehind = 4096;
+
+double sinc(double x) { return x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x); }
+
+}  // namespace
+
+Resampler::Resampler(std::uint32_t rate)
+    : rate_(rate),
+      scale_(std::min(1.0, double(Pcm::kRate) / rate)),
+      reach_(int(std::ceil(kLobes / scale_))),
+      weights_(std::size_t(kPhases) * std::size_t(2 * reach_)) {
+  // Each phase's weights add up to 1, so a constant comes out unchanged whatever the ratio.
+  for (int phase = 0; phase < kPhases; ++phase) {
+    float* row = weights_.data() + std::size_t(phase) * std::size_t(2 * reach_);
+    const double offset = double(phase) / kPhases;
+    double sum = 0;
+    for (int tap = 0; tap < 2 * reach_; ++tap) {
+      // Taps cover the input frames from reach_ - 1 before the output's to reach_ after it.
+      const double x = (tap - (reach_ - 1) - offset) * scale_;
+      const double w = std::abs(x) < kLobes ? sinc(x) * sinc(x / kLobes) : 0;
+      row[tap] = float(w);
+      sum += w;
+    }
+    for (int tap = 0; tap < 2 * reach_; ++tap) row[tap] = float(row[tap] / sum);
+  }
+}
+
+void Resampler::put(const float* frames, std::size_t count) {
+  input_.insert(input_.end(), frames, frames + count * 2);
+  received_ += std::int64_t(count);
+}
+
+float Resampler::frameAt(std::int64_t frame, int channel) const {
+  if (frame < first_ || frame >= received_) return 0;
+  return input_[std::size_t(frame - first_) * 2 + std::size_t(channel)];
+}
+
+std::size_t Resampler::get(std::int16_t* out, std::size_t frames) {
+  auto toSample = [](float v) {
+    return std::int16_t(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+  };
+  std::size_t n = 0;
+  for (; n < frames; ++n) {
+    // The output frame's time in input frames, as a whole number and a fraction of Pcm::kRate.
+    const std::uint64_t time = produced_ * rate_;
+    const auto whole = std::int64_t(time / Pcm::kRate);
+    const std::uint64_t part = time % Pcm::kRate;
+    if (rate_ == std::uint32_t(Pcm::kRate)) {
+      if (whole >= received_ && !finished_) break;
+      out[2 * n] = toSample(frameAt(whole, 0));
+      out[2 * n + 1] = toSample(frameAt(whole, 1));
+    } else {
+      if (whole + reach_ >= received_ && !finished_) break;
+      const float* row = weights_.data() + std::size_t(part * kPhases / Pcm::kRate) * std::size_t(2 * reach_);
+      float left = 0, right = 0;
+      const std::int64_t from = whole - (reach_ - 1);
+      for (int tap = 0; tap < 2 * reach_; ++tap) {
+        left += row[tap] * frameAt(from + tap, 0);
+        right += row[tap] * frameAt(from + tap, 1);
+      }
+      out[2 * n] = toSample(left);
+      out[2 * n + 1] = toSample(right);
+    }
+    ++produced_;
+  }
+  // Lets go of the frames no later output frame reaches.
+  const std::int64_t needed = std::int64_t(produced_ * rate_ / Pcm::kRate) - reach_;
+  if (needed - first_ > std::int64_t(kKeepBehind)) {
+    const std::int64_t drop = std::min<std::int64_t>(needed, received_) - first_;
+    input_.erase(input_.begin(), input_.begin() + drop * 2);
+    first_ += drop;
+  }
+  return n;
+}
+
+}  // namespace kit::backend
