@@ -108,6 +108,21 @@ TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
   const std::uint32_t longest = kMaxSoundSeconds * 1000;
   // The longest 1 kHz sound there may be, then a chunk of no interest that claims the rest of the file.
   const std::string legal = testkit::silentWavBytes({1000, 1, 8}, longest) + "junk" + std::string(4, '\xff');
+  // A PCM header of any shape, for samples the file then holds as a hole.
+  auto pcmHeader = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                      std::uint32_t data) {
+    std::string h = testkit::wavBytes({44100, 2, 16, 0});
+    const std::uint16_t align = std::uint16_t(channels * bits / 8);
+    h = withLe32(withLe32(withLe32(h, 4, 36 + data), 40, data), 24, rate);
+    h = withLe32(h, 28, rate * align);
+    h = withLe32(h, 20, std::uint32_t(tag) | std::uint32_t(channels) << 16);
+    return withLe32(h, 32, std::uint32_t(align) | std::uint32_t(bits) << 16);
+  };
+  // 4 GB of samples at 768 kHz in eight channels of floats, 175 s: 31 MB decoded, within every limit but
+  // what it costs to read. It was decoded for 6 s before the first frame.
+  const std::uint32_t click = UINT32_MAX / 32 * 32;
+  // The longest sound at 48 kHz in 24-bit stereo: the most of its file a decoded sound may read.
+  const std::uint32_t studio = kMaxSoundSeconds * 48000u * 2 * 3;
   testkit::TempFolder folder;
   const struct {
     const char* what;
@@ -126,6 +141,14 @@ TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
        false, 1 << 16},
       {"the longest sound, then 3 GB more", sparseWav(folder, "legal.wav", legal, legal.size() + 3 * GB),
        true, legal.size() + (1 << 20)},
+      {"4 GB of file for 175 s at 768 kHz",
+       sparseWav(folder, "click.wav", pcmHeader(3, 8, 768000, 32, click), 44ull + click), false, 1 << 16},
+      {"the longest sound in 24-bit stereo at 48 kHz",
+       sparseWav(folder, "studio.wav", pcmHeader(1, 2, 48000, 24, studio), 44ull + studio), true,
+       studio + (1 << 20)},
+      {"a frame more of it read",
+       sparseWav(folder, "studio+.wav", pcmHeader(1, 2, 24000, 24, studio + 6), 44ull + studio + 6), false,
+       1 << 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,6 +158,7 @@ TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
     ASSERT_EQ(pcm != nullptr, c.loads);
     if (pcm) {
       EXPECT_DOUBLE_EQ(pcm->lengthMs, kMaxSoundSeconds * 1000.0);
+      EXPECT_EQ(pcm->samples.size(), std::size_t(kMaxSoundSeconds) * Pcm::kRate * Pcm::kChannels);
     }
   }
 }

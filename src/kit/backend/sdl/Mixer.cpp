@@ -56,8 +56,13 @@ class Feed {
   }
   std::uint64_t taken() const { return taken_; }
   void take(std::size_t frames) {
+    const std::uint64_t before = written_.load(std::memory_order_relaxed) - taken_;
     taken_ += frames;
     takenShared_.store(taken_, std::memory_order_release);
+    // Wakes the reader as a quarter of the ring frees up: signalling takes no lock the reader holds
+    // for long, and a signal it misses, its own timer makes up for.
+    const std::uint64_t roomBefore = Mixer::kRingFrames - before;
+    if (roomBefore < kRefill && roomBefore + frames >= kRefill) wake_.notify_one();
   }
   // Whether the file stopped giving frames before the end: what is not in the ring is silence.
   bool broken() const { return broken_.load(std::memory_order_acquire); }
@@ -72,6 +77,8 @@ class Feed {
   // About 93 ms of sound, read in well under a millisecond from any file that is not stalled.
   static constexpr std::uint64_t kFirstPiece = Mixer::kRingFrames / 4;
   static constexpr auto kFirstPieceWait = std::chrono::milliseconds(20);
+  // The reader refills once this much of the ring is free.
+  static constexpr std::uint64_t kRefill = Mixer::kRingFrames / 4;
 
   void run() {
     reader_ = stream_->open(first_);
@@ -79,7 +86,7 @@ class Feed {
       std::unique_lock lock(mutex_);
       // Refilled a quarter of the ring at a time, so the thread wakes a few times a ring, not a buffer.
       if (wake_.wait_for(lock, std::chrono::milliseconds(20),
-                         [this] { return quit_ || room() >= Mixer::kRingFrames / 4; }) &&
+                         [this] { return quit_ || room() >= kRefill; }) &&
           quit_)
         break;
     }

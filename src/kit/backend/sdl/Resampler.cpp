@@ -16,7 +16,7 @@ constexpr int kLobes = 3;
 // Where between two input frames an output frame may fall, in steps: it takes the step at or before it,
 // a shift of less than 1/256 of a frame, far under what can be heard.
 constexpr int kPhases = 256;
-// Input frames let go once this many are behind the window, so the buffer moves rarely.
+// Input frames let go once this many, and at least half the buffer, are behind the window.
 constexpr std::size_t kKeepBehind = 4096;
 
 double sinc(double x) { return x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x); }
@@ -54,42 +54,70 @@ float Resampler::frameAt(std::int64_t frame, int channel) const {
   return input_[std::size_t(frame - first_) * 2 + std::size_t(channel)];
 }
 
+namespace {
+
+std::int16_t toSample(float v) {
+  const float scaled = std::clamp(v * 32768.0f, -32768.0f, 32767.0f);
+  return std::int16_t(scaled + (scaled < 0 ? -0.5f : 0.5f));
+}
+
+}  // namespace
+
 std::size_t Resampler::get(std::int16_t* out, std::size_t frames) {
-  auto toSample = [](float v) {
-    return std::int16_t(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
-  };
+  if (rate_ == std::uint32_t(Pcm::kRate)) return copy(out, frames);
+  const int taps = 2 * reach_;
   std::size_t n = 0;
   for (; n < frames; ++n) {
     // The output frame's time in input frames, as a whole number and a fraction of Pcm::kRate.
     const std::uint64_t time = produced_ * rate_;
     const auto whole = std::int64_t(time / Pcm::kRate);
     const std::uint64_t part = time % Pcm::kRate;
-    if (rate_ == std::uint32_t(Pcm::kRate)) {
-      if (whole >= received_ && !finished_) break;
-      out[2 * n] = toSample(frameAt(whole, 0));
-      out[2 * n + 1] = toSample(frameAt(whole, 1));
+    if (whole + reach_ >= received_ && !finished_) break;
+    const float* row = weights_.data() + std::size_t(part * kPhases / Pcm::kRate) * std::size_t(taps);
+    const std::int64_t from = whole - (reach_ - 1);
+    float left = 0, right = 0;
+    if (from >= first_ && from + taps <= received_) {
+      const float* in = input_.data() + std::size_t(from - first_) * 2;
+      for (int tap = 0; tap < taps; ++tap) {
+        left += row[tap] * in[2 * tap];
+        right += row[tap] * in[2 * tap + 1];
+      }
     } else {
-      if (whole + reach_ >= received_ && !finished_) break;
-      const float* row = weights_.data() + std::size_t(part * kPhases / Pcm::kRate) * std::size_t(2 * reach_);
-      float left = 0, right = 0;
-      const std::int64_t from = whole - (reach_ - 1);
-      for (int tap = 0; tap < 2 * reach_; ++tap) {
+      // Before the first frame or past the last: silence.
+      for (int tap = 0; tap < taps; ++tap) {
         left += row[tap] * frameAt(from + tap, 0);
         right += row[tap] * frameAt(from + tap, 1);
       }
-      out[2 * n] = toSample(left);
-      out[2 * n + 1] = toSample(right);
     }
+    out[2 * n] = toSample(left);
+    out[2 * n + 1] = toSample(right);
     ++produced_;
   }
-  // Lets go of the frames no later output frame reaches.
-  const std::int64_t needed = std::int64_t(produced_ * rate_ / Pcm::kRate) - reach_;
-  if (needed - first_ > std::int64_t(kKeepBehind)) {
-    const std::int64_t drop = std::min<std::int64_t>(needed, received_) - first_;
-    input_.erase(input_.begin(), input_.begin() + drop * 2);
-    first_ += drop;
-  }
+  release();
   return n;
+}
+
+std::size_t Resampler::copy(std::int16_t* out, std::size_t frames) {
+  const auto at = std::int64_t(produced_);
+  const std::size_t given = std::size_t(std::clamp<std::int64_t>(received_ - at, 0, std::int64_t(frames)));
+  const float* in = input_.data() + std::size_t(at - first_) * 2;
+  for (std::size_t i = 0; i < given * 2; ++i) out[i] = toSample(in[i]);
+  // Past the last frame, silence.
+  const std::size_t silent = finished_ ? frames - given : 0;
+  std::fill(out + given * 2, out + (given + silent) * 2, std::int16_t(0));
+  produced_ += given + silent;
+  release();
+  return given + silent;
+}
+
+void Resampler::release() {
+  // Lets go of the frames no later output frame reaches, once they are many, so they move rarely.
+  const std::int64_t needed =
+      std::min<std::int64_t>(std::int64_t(produced_ * rate_ / Pcm::kRate) - reach_, received_);
+  if (needed - first_ > std::max<std::int64_t>(kKeepBehind, (received_ - first_) / 2)) {
+    input_.erase(input_.begin(), input_.begin() + (needed - first_) * 2);
+    first_ = needed;
+  }
 }
 
 }  // namespace kit::backend

@@ -24,6 +24,9 @@ class Resampler {
 
  private:
   float frameAt(std::int64_t frame, int channel) const;
+  // The same rate in and out.
+  std::size_t copy(std::int16_t* out, std::size_t frames);
+  void release();
 
   const std::uint32_t rate_;
   // The kernel's scale: 1 when the rate goes up, the ratio of the rates when it comes down.
