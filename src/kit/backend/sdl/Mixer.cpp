@@ -193,9 +193,10 @@ class Mixer::Voice {
           continue;
         }
         from = feed->at(taken);
-        feed->take(run);
       }
       add(sum + out * Pcm::kChannels, from, run, left, right);
+      // Only once they are mixed may the reader write over them.
+      if (feed) feed->take(run);
       done += run;
       out += run;
     }
