@@ -8,7 +8,7 @@
 #   game     src/utils/, src/rooms/, the rest of src/    kit, gale2d, game
 #   shell    src/main.cpp, src/ApplicationMain.*         every layer
 #
-# SDL and SDL_mixer headers belong to kit_sdl alone; cairo and FreeType headers to the sources (.cpp) of
+# SDL headers belong to kit_sdl alone; cairo and FreeType headers to the sources (.cpp) of
 # kit and kit_sdl, so that no header hands them to a layer above. A quoted include names a file in src/;
 # one in angle brackets that names a file in src/ is held to the layers as well, since it finds it there.
 set -euo pipefail

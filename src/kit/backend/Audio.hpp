@@ -1,4 +1,4 @@
-// The seam between kit sounds and what makes them heard: the SDL mixer, or a clock and a log.
+// The seam between kit sounds and what makes them heard: our mixer on a sound device, or a clock and a log.
 #pragma once
 
 #include <cstddef>
@@ -170,7 +170,7 @@ class Audio::Channel final : public media::SoundChannel {
   const int loops;
   // When it began to sound, by the kit's clock.
   std::uint32_t startedAt = 0;
-  // Whatever the engine keeps for it (a mixer channel, a log entry); -1 for nothing.
+  // Whatever the engine keeps for it (a voice number, a log entry); -1 for nothing.
   int voice = -1;
 
  private:
@@ -190,7 +190,7 @@ Audio& audio();
 Audio* installedAudio();
 // Replaces the engine; playbacks of the old one fall silent and never complete.
 void useAudio(std::shared_ptr<Audio> engine);
-// What makes the engine when a sound plays and none is installed. The shell installs the SDL mixer's, so
+// What makes the engine when a sound plays and none is installed. The shell installs the SDL one's, so
 // that the sound device opens only when the first sound plays, and again after the frame loop let it go.
 void useAudioMaker(std::function<std::shared_ptr<Audio>()> maker);
 

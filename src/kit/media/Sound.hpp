@@ -1,5 +1,5 @@
-// A decoded (or, for music, streamed) sound file that can be played any number of times at once; a
-// streamed one is heard once at a time.
+// A decoded (or, for music, streamed) sound file that can be played any number of times at once, streamed
+// or not.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,7 @@ class SoundLoaderContext;
 class Sound : public events::EventDispatcher {
  public:
   // Reads the file at once, or for a streaming sound what checks it; `loaded()` tells whether it could be
-  // read and decoded (music in a format that cannot stream is decoded whole).
+  // read and decoded.
   Sound(const net::URLRequest& request, const SoundLoaderContext* context = nullptr, bool streaming = false);
   // The same from a file already opened. A sound decoded whole that would take more than
   // `maxDecodedBytes` is not loaded.
@@ -43,8 +43,8 @@ class Sound : public events::EventDispatcher {
   bool loaded() const;
   // Length in milliseconds; 0 for a sound that did not load.
   double length() const;
-  // Whether it was opened as music (streaming): its samples are then read from the file as it plays where
-  // the format allows, and only one such playback is heard at a time.
+  // Whether it was opened as music (streaming): each playback then reads its samples from the file as it
+  // plays, which changes nothing in what is heard.
   bool streaming() const;
   // Memory its decoded samples hold: 0 when streamed or not loaded.
   std::size_t heldBytes() const;
