@@ -51,7 +51,7 @@ constexpr std::size_t kHeaderPieceBytes = 1 << 13;
 constexpr std::uint64_t kDecodeSliceBytes = 1 << 20;
 // The same for a streamed playback, read ahead on a thread of its own: small, since every playback holds
 // one slice, and still a few slices a buffer at the highest rates.
-constexpr std::uint64_t kStreamSliceBytes = 1 << 15;
+constexpr std::uint64_t kStreamSliceBytes = 1 << 14;
 
 std::uint16_t le16(const Uint8* at) { return std::uint16_t(at[0] | at[1] << 8); }
 std::uint32_t le32(const Uint8* at) {
