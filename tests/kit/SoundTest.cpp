@@ -1,9 +1,12 @@
 // Sounds on the headless back end: real lengths, overlapping playbacks, their volumes and their ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,36 @@ TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
       read.resize(expected->samples.size());
       EXPECT_EQ(read, expected->samples);
     }
+  }
+}
+
+// ADPCM decodes a block at a time: a playback from inside a block gives the frames a whole decode gives,
+// streamed as decoded, and a last block cut short is left out by both, as SDL reads it.
+TEST(WavLayout, AdpcmStreamsWhatItDecodesFromAnyFrame) {
+  constexpr int kWholeBlocks = 43, kPerBlock = 505;
+  const std::string bytes = testkit::imaAdpcmWavOf(22050, kWholeBlocks * kPerBlock + 100, 256, [](double t) {
+    return 0.4 * std::sin(2 * std::numbers::pi * (200 * t + 100 * t * t));
+  });
+  testkit::TempFolder folder;
+  const std::string path = folder.write("adpcm.wav", bytes);
+  const auto decoded = kit::backend::decodeSoundAt(path);
+  const auto streamed = kit::backend::decodeSoundAt(path, {.mode = kit::backend::SoundRequest::Mode::Stream});
+  ASSERT_NE(decoded, nullptr);
+  ASSERT_NE(streamed, nullptr);
+  ASSERT_NE(streamed->stream, nullptr);
+  EXPECT_EQ(decoded->frames, std::uint64_t(2 * kWholeBlocks * kPerBlock));
+  EXPECT_EQ(streamed->frames, decoded->frames);
+  EXPECT_DOUBLE_EQ(streamed->lengthMs, kWholeBlocks * kPerBlock * 1000.0 / 22050);
+  // A tone that loud never rests at zero for long: the whole decode holds it to the end.
+  EXPECT_NE(decoded->samples[decoded->samples.size() - 20], 0);
+  // From frame 2000 (inside the second block), past the few frames the resampler weighs before the start.
+  for (const std::uint64_t first : {std::uint64_t(0), std::uint64_t(2000)}) {
+    SCOPED_TRACE(first);
+    std::vector<std::int16_t> read((decoded->frames - first) * 2);
+    EXPECT_EQ(streamed->stream->open(first)->read(read.data(), read.size() / 2), read.size() / 2);
+    const std::size_t settled = first == 0 ? 0 : 16;
+    EXPECT_TRUE(std::equal(read.begin() + std::ptrdiff_t(settled), read.end(),
+                           decoded->samples.begin() + std::ptrdiff_t(first * 2 + settled)));
   }
 }
 

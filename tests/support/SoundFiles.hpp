@@ -1,6 +1,7 @@
 // Small WAV files made on the spot, and an asset library that serves them as sounds and music.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -70,6 +71,81 @@ std::string wavOf(const WavShape& shape, Wave wave) {
 inline std::string wavBytes(const WavShape& shape, double hz = 440, double amplitude = 0.5) {
   return wavOf(shape,
                [hz, amplitude](double t) { return amplitude * std::sin(2 * std::numbers::pi * hz * t); });
+}
+
+// A mono IMA ADPCM WAV file of `frames` frames carrying `wave`, in blocks of `blockAlign` bytes (the
+// last one cut short when the frames end inside it), encoded as any recorder does it.
+template <typename Wave>
+std::string imaAdpcmWavOf(int rate, int frames, int blockAlign, Wave wave) {
+  static constexpr int kSteps[89] = {
+      7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+      31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+      130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+      544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+      2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+      9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+  static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+  const int perBlock = (blockAlign - 4) * 2 + 1;
+  std::string data;
+  for (int first = 0; first < frames; first += perBlock) {
+    auto sample = [&wave, rate](int f) { return int(std::lround(wave(double(f) / rate) * 32767)); };
+    int predicted = sample(first), index = 0;
+    data.push_back(char(predicted & 0xFF));
+    data.push_back(char((predicted >> 8) & 0xFF));
+    data.push_back(char(index));
+    data.push_back(0);
+    std::uint8_t pending = 0;
+    const int last = std::min(frames, first + perBlock);
+    for (int f = first + 1; f < last; ++f) {
+      int diff = sample(f) - predicted, step = kSteps[index], code = 0;
+      if (diff < 0) {
+        code = 8;
+        diff = -diff;
+      }
+      int moved = step >> 3;
+      for (int bit = 4; bit >= 1; bit >>= 1, step >>= 1)
+        if (diff >= step) {
+          code |= bit;
+          diff -= step;
+          moved += step;
+        }
+      predicted = std::clamp(predicted + (code & 8 ? -moved : moved), -32768, 32767);
+      index = std::clamp(index + kIndexMoves[code & 7], 0, 88);
+      if ((f - first) % 2 == 1) {
+        pending = std::uint8_t(code);
+      } else {
+        data.push_back(char(pending | code << 4));
+      }
+    }
+    if ((last - first) % 2 == 0) data.push_back(char(pending));
+  }
+  std::string out = "RIFF";
+  auto u32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&out](std::uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+  };
+  u32(std::uint32_t(4 + 28 + 8 + 12 + 8 + data.size() + (data.size() & 1)));
+  out += "WAVEfmt ";
+  u32(20);
+  u16(0x11);
+  u16(1);
+  u32(std::uint32_t(rate));
+  u32(std::uint32_t(rate * blockAlign / perBlock));
+  u16(std::uint16_t(blockAlign));
+  u16(4);
+  u16(2);
+  u16(std::uint16_t(perBlock));
+  out += "fact";
+  u32(4);
+  u32(std::uint32_t(frames));
+  out += "data";
+  u32(std::uint32_t(data.size()));
+  out += data;
+  if (data.size() & 1) out.push_back('\0');
+  return out;
 }
 
 // `dataBytes` bytes of silence with the header of `shape` (its frame count is ignored): files of many
