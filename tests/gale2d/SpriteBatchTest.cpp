@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "gale2d/Gale.hpp"
@@ -377,6 +378,46 @@ TEST_F(SpriteBatchPixels, TheTilesStayUntilTheLayerIsNextCleared) {
   EXPECT_EQ(h.screenPixel(5, 5), BLUE);
   h.frames(1);  // a frame that draws no batch starts from a cleared layer
   EXPECT_EQ(h.screenPixel(104, 104), BLACK);
+}
+
+// The frames draw the same runs while the sheet's picture is painted between them: each frame shows the
+// picture as it stands, however it was painted, plain or tinted.
+TEST_F(SpriteBatchPixels, ASheetPaintedBetweenFramesShowsItsNewPixels) {
+  auto batch = Gale::graphics->newSpriteBatch(image);
+  const auto green = std::make_shared<Quad>(2, 0, 2, 2);
+  batch->add(100, 100, 0, 4, 4, 0, 0, 0, 0, green);
+  batch->setColor(255, 0, 255);  // keeps blue, takes green away
+  batch->add(200, 100, 0, 4, 4, 0, 0, 0, 0, green);
+  ASSERT_EQ(batch->_renderItems.size(), 2u);
+  Gale::draw = [&] { Gale::graphics->draw(batch); };
+  kit::display::BitmapData& picture = *image->_bitmapData;
+  struct {
+    const char* name;
+    std::function<void()> paint;  // the green square turned blue
+  } cases[] = {
+      {"by its own operation",
+       [&] {
+         picture.fillRect({2, 0, 2, 2}, BLUE);
+       }},
+      {"through a Writer, pixel by pixel",
+       [&] {
+         picture.write([](kit::display::BitmapData::Writer& out) {
+           for (int y = 0; y < 2; ++y)
+             for (int x = 2; x < 4; ++x) out.pixels()[y * out.stride() + x] = BLUE;
+         });
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picture.fillRect({2, 0, 2, 2}, GREEN);
+    h.frames(2);
+    EXPECT_EQ(h.screenPixel(104, 104), GREEN);
+    EXPECT_EQ(h.screenPixel(204, 104), BLACK);
+    c.paint();
+    h.frames(1);
+    EXPECT_EQ(h.screenPixel(104, 104), BLUE);
+    EXPECT_EQ(h.screenPixel(204, 104), BLUE);
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using kit::display::BitmapData;
 using Writer = BitmapData::Writer;
 
 // Only BitmapData::write makes a Writer, and it cannot be kept past the call (in an optional, a
-// unique_ptr, a member: none can destroy it), copied or moved, so no Writer outlives its picture.
+// unique_ptr, a member: none can destroy it), copied or moved, so no Writer outlives the call.
 static_assert(!std::is_constructible_v<Writer, BitmapData&>);
 static_assert(!std::is_destructible_v<Writer>);
 static_assert(!std::is_copy_constructible_v<Writer> && !std::is_move_constructible_v<Writer>);
@@ -98,6 +98,50 @@ TEST(BitmapDataWrite, WritesLandInTheOrderOfTheCallsWhateverIsOpen) {
     BitmapData picture(4, 1, true, D);
     c.calls(picture);
     EXPECT_EQ(row(picture), c.row) << c.name;
+  }
+}
+
+// The work may let go of the last owner of the picture it writes (a cache emptied, the sprite showing it
+// dropped): the picture lives on, writable and readable, until the writer has closed, and goes after.
+TEST(BitmapDataWrite, APictureWhoseLastOwnerTheWorkDropsLivesToTheEndOfTheCall) {
+  using Owner = std::shared_ptr<BitmapData>;
+  struct Case {
+    const char* name;
+    std::function<void(Owner&, Writer&)> work;
+  } cases[] = {
+      {"dropped as the work's last act",
+       [](Owner& owner, Writer& out) {
+         out.pixels()[0] = A;
+         owner.reset();
+       }},
+      {"dropped, then written and read",
+       [](Owner& owner, Writer& out) {
+         owner.reset();
+         out.pixels()[0] = A;
+         EXPECT_EQ(out.picture().getPixel32(0, 0), A);
+       }},
+      {"dropped inside a second writer opened on it",
+       [](Owner& owner, Writer& out) {
+         BitmapData& picture = *owner;
+         picture.write([&](Writer& inner) {
+           owner.reset();
+           inner.pixels()[0] = A;
+         });
+         out.pixels()[1] = out.picture().getPixel32(0, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    bool gone = false;
+    Owner owner(new BitmapData(2, 1, true, D), [&gone](BitmapData* p) {
+      gone = true;
+      delete p;
+    });
+    BitmapData& picture = *owner;
+    picture.write([&](Writer& out) {
+      c.work(owner, out);
+      EXPECT_FALSE(gone) << c.name;
+    });
+    EXPECT_TRUE(gone) << c.name;
   }
 }
 

@@ -26,7 +26,8 @@ namespace kit::display {
 
 class DisplayObject;
 
-class BitmapData {
+// Knows its shared owners, so that a write can keep it alive whatever its work lets go of.
+class BitmapData : public std::enable_shared_from_this<BitmapData> {
  public:
   // Cairo holds no picture wider or taller than this.
   static constexpr int kMaxSide = 32767;
@@ -77,7 +78,9 @@ class BitmapData {
 
   // Painting other than by the operations above: `work` is called with a Writer on the picture, which
   // lives only for the call. Writes opened inside it on the same picture (its own operations, a paint
-  // that cannot wait) go in where they are called.
+  // that cannot wait) go in where they are called. A picture a shared_ptr owns lives to the end of the
+  // call even when the work lets go of its last owner; one owned otherwise (on the stack, by a
+  // unique_ptr) is its owner's to keep until the call returns.
   class Writer;
   template <class Work>
   void write(Work&& work);
@@ -127,13 +130,13 @@ class BitmapData {
 };
 
 // Paints into a picture other than through its operations, with cairo or pixel by pixel: the one way to
-// write its pixels. Only `BitmapData::write` makes one, for the length of its call, so none outlives its
-// picture or the call, and none can be kept, copied or moved. Opening one paints anything pending that
-// involves the picture, so the new pixels go over what its earlier paints made; while it is open the
-// picture keeps no paints waiting, so a paint called now lands before the writes called after it; closing
-// it gives the picture a new version, so that no painter takes the new pixels for ones it painted before.
-// Reading the picture while it is open gives its pixels as they stand. What it hands out is for use while
-// it is open.
+// write its pixels. Only `BitmapData::write` makes one, for the length of its call, which keeps a
+// shared-owned picture alive until the Writer has closed; none can be kept, copied or moved. Opening one
+// paints anything pending that involves the picture, so the new pixels go over what its earlier paints made;
+// while it is open the picture keeps no paints waiting, so a paint called now lands before the writes called
+// after it; closing it gives the picture a new version, so that no painter takes the new pixels for ones it
+// painted before. Reading the picture while it is open gives its pixels as they stand. What it hands out is
+// for use while it is open.
 class BitmapData::Writer {
  public:
   Writer(const Writer&) = delete;
@@ -157,6 +160,9 @@ class BitmapData::Writer {
 
 template <class Work>
 void BitmapData::write(Work&& work) {
+  // An owner kept until the Writer has closed, which touches the picture. A Writer opened inside another
+  // is covered by the outer call's owner, so only the outermost takes one.
+  const std::shared_ptr<BitmapData> alive = writers_ == 0 ? weak_from_this().lock() : nullptr;
   Writer out(*this);
   std::forward<Work>(work)(out);
 }

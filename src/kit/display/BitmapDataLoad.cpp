@@ -59,10 +59,12 @@ std::optional<std::int64_t> decodablePixels(const unsigned char (&head)[kHeadByt
   if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return std::nullopt;
   const std::uint32_t width = be32(head + 16), height = be32(head + 20);
-  const std::int64_t pixels = std::int64_t(width) * std::int64_t(height);
+  // The sides first: two of 32 bits multiplied do not fit the 63 of a signed count.
   if (width == 0 || height == 0 || width > std::uint32_t(BitmapData::kMaxSide) ||
-      height > std::uint32_t(BitmapData::kMaxSide) || pixels > BitmapData::kMaxLoadedPixels)
+      height > std::uint32_t(BitmapData::kMaxSide))
     return std::nullopt;
+  const std::int64_t pixels = std::int64_t(width) * std::int64_t(height);
+  if (pixels > BitmapData::kMaxLoadedPixels) return std::nullopt;
   return pixels;
 }
 
