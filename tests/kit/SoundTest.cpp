@@ -1,4 +1,5 @@
 // Sounds on the headless back end: real lengths, overlapping playbacks, their volumes and their ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +163,23 @@ TEST(WavLayout, AdpcmStreamsWhatItDecodesFromAnyFrame) {
     EXPECT_TRUE(std::equal(read.begin() + std::ptrdiff_t(settled), read.end(),
                            decoded->samples.begin() + std::ptrdiff_t(first * 2 + settled)));
   }
+}
+
+// A streamed sound keeps a descriptor of its file for as long as it lives; no program the game starts
+// (the error box, what it runs) may inherit it.
+TEST(WavLayout, AStreamedSoundsDescriptorIsNotInherited) {
+  testkit::TempFolder folder;
+  const std::string path = folder.write("music.wav", testkit::wavBytes({22050, 1, 16, 2205}));
+  const auto streamed = kit::backend::decodeSoundAt(path, {.mode = kit::backend::SoundRequest::Mode::Stream});
+  ASSERT_NE(streamed, nullptr);
+  int open = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) != std::filesystem::path(path)) continue;
+    ++open;
+    EXPECT_TRUE(::fcntl(std::stoi(fd.path().filename().string()), F_GETFD) & FD_CLOEXEC);
+  }
+  EXPECT_EQ(open, 1);
 }
 
 TEST_F(SoundTest, AnUnreadableFileGivesASoundThatPlaysSilenceForever) {
