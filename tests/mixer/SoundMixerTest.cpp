@@ -1,4 +1,4 @@
-// Sounds through the SDL mixer (SDL's dummy and disk audio drivers) and without any audio device.
+// Sounds through SDL's audio device (its dummy and disk drivers) and without any audio device.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
