@@ -78,7 +78,7 @@ std::size_t Resampler::get(std::int16_t* out, std::size_t frames) {
     float left = 0, right = 0;
     if (from >= first_ && from + taps <= received_) {
       const float* in = input_.data() + std::size_t(from - first_) * 2;
-      for (int tap = 0; tap < taps; ++tap) {
+      for (std::size_t tap = 0; tap < std::size_t(taps); ++tap) {
         left += row[tap] * in[2 * tap];
         right += row[tap] * in[2 * tap + 1];
       }
