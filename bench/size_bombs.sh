@@ -2,7 +2,9 @@
 # Peak resident memory of the real game started on copies of its folder that each hold one small file
 # expanding to gigabytes, beside the normal folder's: a 23000x23000 all-zero PNG as the first logo, WAVs
 # of 13,000,000 and 5,000,000 bytes of 8-bit 1 kHz samples as the theme, a manifest whose 2000 records
-# share one 1 MiB path by reference, and a manifest linked to /dev/zero; then two folders whose every file
+# share one 1 MiB path by reference, a manifest of 204,000 more records of 13 bytes (2.6 MB), a manifest
+# linked to /dev/zero, and the font with its kerning table claiming 1 GiB, the file that long by a hole
+# (760 KB on disk); then two folders whose every file
 # is within its own ceiling but not their sum: a theme whose 44-byte header declares 2 GB of samples,
 # sparse on disk, themes of nothing but empty chunks after "RIFF....WAVE" (2 GB of them sparse on disk,
 # and a million in a real 8 MB file), and every picture of the game made a 4096x4096 one; then the normal
@@ -10,7 +12,8 @@
 # X client may where no window manager runs, then five times between the two sizes, a second each, and in
 # a storm of such resizes for 30 seconds; then the heaviest folder of tiny files the ceilings allow
 # together (theme and dialogue sound as five-minute WAVs of a byte a frame at 1 kHz, three 2048x2048
-# pictures and one 1800x1800) and a legitimate art pack (every picture at four times its size, a
+# pictures and one 1800x1800, a manifest of 3000 more records and the font with a kerning table of 4 MB,
+# which FreeType holds whole) and a legitimate art pack (every picture at four times its size, a
 # five-minute 44.1 kHz stereo theme), each at 800x480 and with the window made 4096x2160, the largest size
 # served. The normal folder and its window rows are then run again on displays of 16 and 30 bits, where
 # the window's memory is not in the frame's layout. Each game runs a few seconds in a virtual X display; a
@@ -60,6 +63,10 @@ if [ -z "$depth" ]; then
   rm "$wav5/sound/theme.wav" && python_bombs wav "$wav5/sound/theme.wav" 5000000
   refs=$(copy manifest_shared_path)
   rm "$refs/manifest" && python_bombs manifest "$refs/manifest" "$game/manifest" 2000 $((1 << 20))
+  records=$(copy manifest_204000_records)
+  rm "$records/manifest" && python_bombs records "$records/manifest" "$game/manifest" 204000
+  kern=$(copy font_kern_1GiB)
+  rm "$kern/img/font.ttf" && python_bombs kern_font "$kern/img/font.ttf" "$game/img/font.ttf" $((1 << 30))
   zero=$(copy manifest_dev_zero)
   rm "$zero/manifest" && ln -s /dev/zero "$zero/manifest"
   sparse=$(copy wav_sparse_2GB)
@@ -76,6 +83,8 @@ if [ -z "$depth" ]; then
   python_bombs wav "$heaviest/sound/theme.wav" 300000 && python_bombs wav "$heaviest/sound/dialog.wav" 300000
   python_bombs png "$work/2048.png" 2048 && python_bombs png "$heaviest/img/battle.png" 1800
   for picture in tamb_logo pendrix_logo_1 pendrix_logo_2; do cp "$work/2048.png" "$heaviest/img/$picture.png"; done
+  python_bombs records "$heaviest/manifest" "$game/manifest" 3000
+  python_bombs kern_font "$heaviest/img/font.ttf" "$game/img/font.ttf" 4000000
   art=$(copy art_pack_4x)
   python_bombs sparse_wav "$art/sound/theme.wav" $((300 * 44100 * 4))
   find "$art" -name '*.png' -print0 | xargs -0 mogrify -scale 400%
@@ -91,6 +100,7 @@ measure() {
     window_*) size="resized" ;;
     png_*) size="$(stat -c %s "$folder/img/tamb_logo.png") B" ;;
     wav_*) size="$(stat -c %s "$folder/sound/theme.wav") B" ;;
+    font_*) size="$(stat -c %s "$folder/img/font.ttf") B" ;;
     pictures_* | ceilings_sum* | art_pack_4x*) size="$(find "$folder" -name '*.png' -o -name '*.wav' |
       xargs du -c -B1 | tail -n 1 | cut -f1) B" ;;
     manifest_dev_zero) size="a link" ;;
@@ -156,7 +166,7 @@ measure() {
 
 printf '%-26s %11s  %9s  %8s  %s\n' folder "bomb size" "peak RSS" "cpu" "how it ended"
 if [ -z "$depth" ]; then
-  for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$zero"; do
+  for folder in "$normal" "$png" "$wav13" "$wav5" "$refs" "$records" "$zero" "$kern"; do
     measure "$folder"
   done
   for folder in "$sparse" "$chunks_sparse" "$chunks_real" "$pictures"; do

@@ -30,8 +30,8 @@ Manifest::Text registeredPath(const std::string& id) {
 
 bool isSound(AssetType t) { return t == AssetType::SOUND || t == AssetType::MUSIC; }
 
-// Why a picture or sound within its own limits is refused.
-constexpr std::string_view kPastCeiling = "the pictures and sounds held would pass their memory ceiling";
+// Why an asset within its own limits is refused.
+constexpr std::string_view kPastCeiling = "the assets held would pass their memory ceiling";
 
 std::string refusalReason(const kit::utils::RegularFile& file) {
   using Refusal = kit::utils::RegularFile::Refusal;
@@ -77,6 +77,7 @@ DefaultAssetLibrary::DefaultAssetLibrary() {
 
     // Parsed whole first: a text that does not parse registers nothing.
     const Manifest manifest = Manifest::parse(text, kMaxRegistryBytes);
+    registryBytes_ = manifest.bytes;
     for (const Manifest::Record& record : manifest.records) {
       path[*record.id] = record.path;
       type[*record.id] = record.type;
@@ -132,17 +133,17 @@ std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load loa
   return made;
 }
 
-std::size_t DefaultAssetLibrary::decodedRoom() {
+std::size_t DefaultAssetLibrary::room() {
   std::erase_if(handedOut_, [](const HandedOut& held) { return held.asset.expired(); });
-  std::size_t held = 0;
+  std::size_t held = registryBytes_;
   for (const HandedOut& asset : handedOut_) held += asset.bytes;
-  return kMaxDecodedBytes - std::min(kMaxDecodedBytes, held);
+  return kMaxAssetBytes - std::min(kMaxAssetBytes, held);
 }
 
 std::shared_ptr<kit::display::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
   using kit::display::BitmapData;
   return loadFile<BitmapData>(id, [this](kit::utils::RegularFile& file, std::string& why) {
-    const std::size_t room = decodedRoom();
+    const std::size_t room = this->room();
     auto bitmap = BitmapData::load(file, std::int64_t(room / 4));
     if (bitmap) {
       handedOut_.push_back({bitmap, std::size_t(bitmap->width()) * std::size_t(bitmap->height()) * 4});
@@ -161,15 +162,27 @@ std::shared_ptr<kit::utils::ByteArray> DefaultAssetLibrary::getBytes(const std::
 }
 
 std::shared_ptr<kit::text::Font> DefaultAssetLibrary::getFont(const std::string& id) {
-  return loadFile<kit::text::Font>(id, [](kit::utils::RegularFile& file, std::string&) {
-    return kit::text::Font::fromFile(std::move(file));
+  using kit::text::Font;
+  return loadFile<Font>(id, [this](kit::utils::RegularFile& file, std::string& why) {
+    std::size_t asked = 0;
+    auto font = Font::fromFile(std::move(file), std::min(room(), Font::kMaxBytes), &asked);
+    if (font) {
+      handedOut_.push_back({font->memory(), font->heldBytes()});
+      return font;
+    }
+    // Refused for memory: for more than any font may take, or for the room left.
+    if (asked > Font::kMaxBytes)
+      why = "needs more memory than the " + std::to_string(Font::kMaxBytes >> 20) + " MB a font may take";
+    else if (asked > 0)
+      why = kPastCeiling;
+    return font;
   });
 }
 
 std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::loadSound(const std::string& id, bool streaming) {
   using kit::media::Sound;
   return loadFile<Sound>(id, [this, streaming](kit::utils::RegularFile& file, std::string& why) {
-    const std::size_t room = decodedRoom();
+    const std::size_t room = this->room();
     auto sound = std::make_shared<Sound>(file, streaming, room);
     if (sound->loaded()) {
       if (sound->heldBytes() > 0) handedOut_.push_back({sound, sound->heldBytes()});

@@ -11,21 +11,29 @@
 #include <vector>
 
 #include "kit/AssetLibrary.hpp"
+#include "kit/display/BitmapData.hpp"
+#include "kit/text/Font.hpp"
 
 class DefaultAssetLibrary : public kit::AssetLibrary {
  public:
-  // A longer manifest is refused as one that cannot be read. The game's own is a few kilobytes; this
-  // leaves room for tens of thousands of assets.
+  // A longer manifest is refused as one that cannot be read. The game's own is 2 KB; the registry's
+  // ceiling below is what bounds the assets a manifest may list.
   static constexpr std::size_t kMaxManifestBytes = 4u << 20;
   // The most memory the registry may take for a manifest, counted generously; a manifest that would
-  // need more is refused as one that does not parse. The game's needs well under a megabyte.
-  static constexpr std::size_t kMaxRegistryBytes = 64u << 20;
-  // The most memory the pictures and sounds handed out and still held may take together, decoded; one
-  // past it is refused. Music is streamed from its file and takes none. The game's own decode to 2.5 MB
-  // (40 MB redrawn at four times the size) and a few kilobytes of sound; this holds the largest picture
-  // the loader decodes or the longest sound, each alone, and the heaviest folder it allows keeps the
-  // game under 200 MB with the window at its largest (three window-sized pictures of 35 MB).
-  static constexpr std::size_t kMaxDecodedBytes = 64u << 20;
+  // need more is refused as one that does not parse. The game's counts 20 KB; this holds two or three
+  // thousand records.
+  static constexpr std::size_t kMaxRegistryBytes = 1u << 20;
+  // The one budget for what files cost: the registry, and the fonts, pictures and sounds it handed out
+  // that someone still holds, may take this much memory together; an asset that would pass it is
+  // refused. A font counts the most FreeType may take for it, a picture or sound what it takes decoded;
+  // music is streamed from its file and takes none. The game's own count 20 KB for the registry, 4 MB
+  // for its font (of which FreeType takes 80 KB) and 2.5 MB for its pictures (40 MB redrawn at four
+  // times the size), with a few kilobytes of sound. This holds
+  // the largest picture the loader decodes, or the longest sound, beside a full registry and a font;
+  // the heaviest folder it allows keeps the game under 200 MB with the window at its largest (three
+  // window-sized pictures of 35 MB).
+  static constexpr std::size_t kMaxAssetBytes = std::size_t(kit::display::BitmapData::kMaxLoadedPixels) * 4 +
+                                                kMaxRegistryBytes + kit::text::Font::kMaxBytes;
 
   // Reads "manifest" from the working directory. Never fails: a manifest that cannot be used writes
   // "Warning: Could not load asset manifest", then a line that says why, and leaves registered whatever
@@ -68,12 +76,14 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   void reportOnce(const std::string& file, std::string_view why);
   // A sound decoded whole within the room left, or music opened to stream.
   std::shared_ptr<kit::media::Sound> loadSound(const std::string& id, bool streaming);
-  // What is left of kMaxDecodedBytes beside the pictures and sounds handed out that someone still holds.
-  std::size_t decodedRoom();
+  // What is left of kMaxAssetBytes beside the registry and the assets handed out that someone still holds.
+  std::size_t room();
 
   // Files already named as giving nothing.
   std::set<std::string> reported_;
-  // Every picture and decoded sound handed out, as long as it lives, with the memory it takes.
+  // What the registry counts for the manifest it read.
+  std::size_t registryBytes_ = 0;
+  // Every font, picture and decoded sound handed out, as long as its memory lives, with what it counts.
   struct HandedOut {
     std::weak_ptr<const void> asset;
     std::size_t bytes;

@@ -71,6 +71,7 @@ class Parser {
     if (next() != 'a') fail("the manifest is not a list");
     Manifest top;
     list(1, &top);
+    top.bytes = used_;
     return top;
   }
 

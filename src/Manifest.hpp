@@ -38,4 +38,6 @@ struct Manifest {
   bool endsEarly = false;
   // Where the first such entry begins.
   std::size_t endsAt = 0;
+  // What the registry counts for the whole text: never less than what it holds for it.
+  std::size_t bytes = 0;
 };

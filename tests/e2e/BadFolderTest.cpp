@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Main.hpp"
+#include "support/FontFiles.hpp"
 #include "support/Harness.hpp"
 #include "support/PipeGuard.hpp"
 #include "support/PngFiles.hpp"
@@ -153,6 +154,14 @@ const std::vector<Damage>& damages() {
        [](const fs::path& game) { fs::remove(game / "img/font.ttf"); },
        {fileFailed("img/font.ttf", kMissing)},
        {kManifestWarning, kNoDialog, kNoTheme}},
+      // 760 KB on disk, the rest a hole: FreeType read the gigabyte whole and the font loaded.
+      {"font_whose_kerning_table_claims_a_gigabyte",
+       [](const fs::path& game) {
+         const std::string font = (game / "img/font.ttf").string();
+         testkit::FontFile(font).claim("kern", 1u << 30).write(font);
+       },
+       {fileFailed("img/font.ttf", "needs more memory than the 4 MB a font may take")},
+       {kManifestWarning, kNoDialog, kNoTheme}},
       {"sounds_missing",
        [](const fs::path& game) {
          for (const auto& file : filesEndingIn(game, ".wav")) fs::remove(file);
@@ -233,18 +242,33 @@ const std::vector<Damage>& damages() {
        {}},
       {"manifest_reusing_a_long_string_by_reference",
        [](const fs::path& game) {
-         // 2000 records whose identifier and path are one string of 1 MiB, spelt out once: held once,
-         // it costs a megabyte; copied for each reference, gigabytes. Strings 0, 1, 3, 4 and 5 of the
+         // 2000 records whose identifier and path are one string of 128 KiB, spelt out once: held once,
+         // it costs 128 KiB; copied for each reference, half a gigabyte. Strings 0, 1, 3, 4 and 5 of the
          // built manifest are the record's type name, "id", "path", "type" and "kit.AssetType"; 6 is
          // "IMAGE".
          const std::string text = readAll(game / "manifest");
          const std::string big = "R" + std::to_string(tableSize(text));
-         std::string records = "cR0R1" + y(std::string(1 << 20, 'x')) + "R3" + big + "R4wR5R6:0g";
+         std::string records = "cR0R1" + y(std::string(1 << 17, 'x')) + "R3" + big + "R4wR5R6:0g";
          for (int i = 1; i < 2000; ++i) records += "cR0R1" + big + "R3" + big + "R4wR5R6:0g";
          appendRecords(game, records);
        },
        {},
        {kManifestWarning, kNoDialog, kNoTheme}},
+      // 2.6 MB of records of 13 bytes, each with an identifier of its own: taken without a word, they held
+      // 45 MB beside the budget for pictures and sounds.
+      {"manifest_of_204000_more_records",
+       [](const fs::path& game) {
+         const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+         std::string records;
+         for (std::size_t i = 0; i < 204'000; ++i) {
+           std::string id;
+           for (std::size_t n = i, k = 0; k < 4; ++k, n /= digits.size()) id += digits[n % digits.size()];
+           records += "cR0R1y4:" + id + "g";
+         }
+         appendRecords(game, records);
+       },
+       {kManifestWarning, kNoDialog, kNoTheme, noImage("img/tamb_logo.png")},
+       {}},
       {"paths_with_a_nul",
        [](const fs::path& game) {
          appendRecords(game, pictureRecord("img/tamb_logo.png", "img/tamb_logo.png%00.evil") +

@@ -2,11 +2,15 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "kit/display/BitmapData.hpp"
 #include "kit/text/Font.hpp"
+#include "kit/utils/RegularFile.hpp"
+#include "support/FontFiles.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -34,26 +38,35 @@ TEST(Font, ReadsTheFamilyNameAndRegistersTheFaceUnderIt) {
   EXPECT_EQ(Font::byName("DejaVu Sans"), again);
 }
 
-TEST(Font, HandsCairoAFaceThatPaintsGlyphs) {
+// Pixels that `text` in `font` paints at size 30 on a clear 40 x 40 picture, the context's state after it.
+int paintedPixels(const Font& font, const char* text, cairo_status_t* status = nullptr) {
   kit::display::BitmapData target(40, 40, true, 0);
+  target.write([&](kit::display::BitmapData::Writer& out) {
+    kit::display::ContextPtr cr(cairo_create(out.surface()));
+    cairo_set_font_face(cr.get(), font.impl().face);
+    cairo_set_font_size(cr.get(), 30);
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_move_to(cr.get(), 4, 34);
+    cairo_show_text(cr.get(), text);
+    if (status) *status = cairo_status(cr.get());
+  });
+  int painted = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) painted += (target.getPixel32(x, y) >> 24) > 0;
+  return painted;
+}
+
+TEST(Font, HandsCairoAFaceThatPaintsGlyphs) {
+  int painted = 0;
   {
     const auto font = Font::fromFile(kDejaVu);
     ASSERT_NE(font, nullptr);
     ASSERT_NE(font->impl().face, nullptr);
     ASSERT_EQ(cairo_font_face_status(font->impl().face), CAIRO_STATUS_SUCCESS);
-    target.write([&](kit::display::BitmapData::Writer& out) {
-      kit::display::ContextPtr cr(cairo_create(out.surface()));
-      cairo_set_font_face(cr.get(), font->impl().face);
-      cairo_set_font_size(cr.get(), 30);
-      cairo_set_source_rgb(cr.get(), 1, 1, 1);
-      cairo_move_to(cr.get(), 4, 34);
-      cairo_show_text(cr.get(), "\xD0\x9A");  // U+041A, which the game's last scene opens with
-      EXPECT_EQ(cairo_status(cr.get()), CAIRO_STATUS_SUCCESS);
-    });
+    cairo_status_t status = CAIRO_STATUS_NULL_POINTER;
+    painted = paintedPixels(*font, "\xD0\x9A", &status);  // U+041A, which the game's last scene opens with
+    EXPECT_EQ(status, CAIRO_STATUS_SUCCESS);
   }
-  int painted = 0;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) painted += (target.getPixel32(x, y) >> 24) > 0;
   EXPECT_GT(painted, 50);
 }
 
@@ -73,6 +86,90 @@ TEST(Font, AnswersNoneForAFileThatIsNoFont) {
   }
   EXPECT_EQ(Font::fromFile(folder.path("missing.ttf")), nullptr);
   EXPECT_EQ(Font::fromFile(folder.root().string()), nullptr) << "a folder";
+}
+
+// Bytes this process has read from files so far, as the system counts them.
+std::uint64_t bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// FreeType reads these tables whole, at whatever length the file claims for them; a claim of a gigabyte
+// in a hole (the file takes no more on disk than the face) took as much memory, and the face loaded.
+TEST(Font, AFaceWhoseTablesClaimMoreThanItMayTakeIsRefusedUnread) {
+  constexpr std::uint32_t GiB = 1u << 30;
+  testkit::TempFolder folder;
+  for (const char* tag : {"kern", "cmap", "fpgm", "prep"}) {
+    SCOPED_TRACE(tag);
+    const std::string path = testkit::FontFile().claim(tag, GiB).write(folder.path("claims.ttf"));
+    const std::uint64_t before = bytesRead();
+    EXPECT_EQ(Font::fromFile(path), nullptr);
+    EXPECT_LE(bytesRead() - before, 4u << 20);
+  }
+}
+
+// What FreeType allocates for a face counts against the share the face was given, from the file's tables
+// to the hinting program's memory, which is taken when the face is readied to draw, as it is read. A face
+// that asks for more is refused, and says how much it asked for.
+TEST(Font, AFaceTakesNoMoreThanItsShare) {
+  constexpr std::size_t share = Font::kMaxBytes;
+  testkit::TempFolder folder;
+  // The hinting program's twilight points, storage, functions, instructions and stack at their most.
+  testkit::FontFile largestProgram;
+  for (std::size_t at = 16; at <= 24; at += 2) largestProgram.set("maxp", at, 0xFFFF, 2);
+  const struct {
+    const char* what;
+    std::string path;
+    std::size_t share;
+    // At least what the face takes once read; none when it is refused.
+    std::optional<std::size_t> takes;
+  } cases[] = {
+      {"the game's face", kDejaVu, share, 16 << 10},
+      {"a kerning table of a quarter of the share, held whole",
+       testkit::FontFile().claim("kern", share / 4).write(folder.path("kern.ttf")), share, share / 4},
+      {"the game's face with too small a share", kDejaVu, 16 << 10, std::nullopt},
+      {"the largest hinting program", largestProgram.write(folder.path("maxp.ttf")), share, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t asked = 0;
+    const auto font = Font::fromFile(kit::utils::RegularFile(c.path), c.share, &asked);
+    ASSERT_EQ(font != nullptr, c.takes.has_value());
+    if (!font) {
+      EXPECT_GT(asked, c.share);
+      continue;
+    }
+    EXPECT_EQ(asked, 0u);
+    EXPECT_EQ(font->heldBytes(), c.share);
+    EXPECT_GE(font->usedBytes(), *c.takes);
+    EXPECT_LE(font->usedBytes(), c.share);
+    EXPECT_GT(paintedPixels(*font, "Kg"), 50);
+    EXPECT_LE(font->usedBytes(), c.share);
+  }
+}
+
+// A glyph's outline is read whole when it is first drawn: "A", in a glyph table that claims a gigabyte,
+// runs to its end (and "B", which begins where "A" ends, is lost with it). Past the face's share it is
+// not read, and no text that holds it is drawn; the face's other glyphs are.
+TEST(Font, AGlyphLargerThanTheFacesShareIsNeitherReadNorDrawn) {
+  constexpr std::uint32_t GiB = 1u << 30;
+  constexpr std::size_t glyphA = 36;  // in the game's face
+  testkit::TempFolder folder;
+  const auto font = Font::fromFile(testkit::FontFile()
+                                       .claim("glyf", GiB)
+                                       .set("loca", 4 * (glyphA + 1), GiB - 16, 4)
+                                       .write(folder.path("a.ttf")));
+  ASSERT_NE(font, nullptr);
+  const std::uint64_t before = bytesRead();
+  EXPECT_EQ(paintedPixels(*font, "A"), 0);
+  EXPECT_EQ(paintedPixels(*font, "CAC"), 0);
+  EXPECT_GT(paintedPixels(*font, "C"), 50);
+  EXPECT_LE(bytesRead() - before, 1u << 20);
+  EXPECT_LE(font->usedBytes(), font->heldBytes());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "kit/text/Font.hpp"
 #include "kit/utils/ByteArray.hpp"
 #include "kit/utils/RegularFile.hpp"
+#include "support/FontFiles.hpp"
 #include "support/Harness.hpp"
 #include "support/PipeGuard.hpp"
 #include "support/PngFiles.hpp"
@@ -544,29 +545,49 @@ TEST_F(Registry, AManifestLongerThanTheCeilingIsRefusedAsUnreadable) {
 }
 
 TEST_F(Registry, AManifestThatWouldOutgrowTheRegistrysMemoryIsRefused) {
-  // Tens of thousands of assets fit. The first record spells out strings 0 to 7; each later one adds
-  // its identifier as string 8, 9, ... and names it again as its path.
+  // Thousands of assets fit. The first record spells out strings 0 to 7; each later one adds its
+  // identifier as string 8, 9, ... and names it again as its path.
   std::string large = "a" + record("img/0.png", "img/0.png", "IMAGE");
-  for (int i = 1; i <= 20'000; ++i)
+  for (int i = 1; i <= 2'000; ++i)
     large += "cR0R1" + y("img/pictures/picture_" + std::to_string(i) + ".png") + "R3R" +
              std::to_string(7 + i) + "R5wR6R7:0g";
-  EXPECT_EQ(read(large + "h").size(), 20'001u);
+  EXPECT_EQ(read(large + "h").size(), 2'001u);
   EXPECT_EQ(warnings(), 0);
 
-  // Records of a few bytes, each with an identifier of its own, up to the length allowed: the text is
-  // small, the maps it would make are not.
-  std::string flood = "a" + record("img/a.png", "img/a.png", "IMAGE");
-  for (int i = 100'000; flood.size() + 20 < DefaultAssetLibrary::kMaxManifestBytes; ++i)
-    flood += "cR0R1" + y(std::to_string(i)) + "g";
-  EXPECT_TRUE(read(flood + "h").empty());
-  EXPECT_EQ(warnings(), 1);
-  EXPECT_EQ(lastReason().rfind("Manifest: would outgrow the registry's memory ceiling at offset ", 0), 0u)
-      << lastReason();
+  // Records of a few bytes, each with an identifier of its own: the text is small, the maps it would make
+  // are not. 204,000 of 13 bytes, 2.6 MB, were taken without a word and held 45 MB.
+  const auto records = [](std::size_t count, int idLength) {
+    std::string text = "a" + record("img/a.png", "img/a.png", "IMAGE");
+    const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string id;
+      for (std::size_t n = i, k = 0; k < std::size_t(idLength); ++k, n /= digits.size())
+        id += digits[n % digits.size()];
+      text += "cR0R1" + y(id) + "g";
+    }
+    return text + "h";
+  };
+  const struct {
+    const char* what;
+    std::string manifest;
+  } floods[] = {
+      {"204,000 records", records(204'000, 4)},
+      {"records up to the longest manifest", records((DefaultAssetLibrary::kMaxManifestBytes - 200) / 15, 6)},
+  };
+  int warned = 0;
+  for (const auto& c : floods) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LE(c.manifest.size(), DefaultAssetLibrary::kMaxManifestBytes);
+    EXPECT_TRUE(read(c.manifest).empty());
+    EXPECT_EQ(warnings(), ++warned);
+    EXPECT_EQ(lastReason().rfind("Manifest: would outgrow the registry's memory ceiling at offset ", 0), 0u)
+        << lastReason();
+  }
 }
 
 // Records that reuse one long string by reference hold it once, whatever their number.
 TEST_F(Registry, RecordsShareTheStringsTheyReferenceInsteadOfCopyingThem) {
-  const std::string big(1 << 20, 'x');
+  const std::string big(1 << 17, 'x');
   // The first record spells out strings 0 to 7: "kit.AssetData", "id", "first", "path", the long
   // string, "type", "kit.AssetType" and "IMAGE". The others name the long string by reference, as
   // their path, and half of them as their identifier too.
@@ -769,49 +790,55 @@ TEST_F(Registry, EveryAssetOfTheBuiltGameFolderLoads) {
   EXPECT_EQ(kit::Assets::getFont("img/font.ttf")->fontName, "DejaVu Sans");
 }
 
-constexpr const char* kPastCeiling = "the pictures and sounds held would pass their memory ceiling";
+constexpr const char* kPastCeiling = "the assets held would pass their memory ceiling";
+constexpr std::size_t kBudget = DefaultAssetLibrary::kMaxAssetBytes;
 
 // Pictures each within their own ceiling are refused once those still held would pass the ceiling for all
 // of them; the pictures dropped give their room back.
 TEST_F(Registry, PicturesPastTheCeilingForAllOfThemAreRefused) {
   constexpr std::size_t side = 4096;
-  static_assert(DefaultAssetLibrary::kMaxDecodedBytes == side * side * 4);
+  // The largest picture there may be fits beside a full registry and a font, with less room than a
+  // picture of 1200 x 1200 beside it.
+  static_assert(kBudget ==
+                side * side * 4 + DefaultAssetLibrary::kMaxRegistryBytes + kit::text::Font::kMaxBytes);
+  static_assert(1200 * 1200 * 4 > kBudget - side * side * 4);
   folder.write("img/huge.png", testkit::blackPngBytes(side, side));
   folder.write("img/huge2.png", testkit::blackPngBytes(side, side));
-  folder.write("img/small.png", pngOf(200, 120));
+  folder.write("img/medium.png", testkit::blackPngBytes(1200, 1200));
   read("a" + record("huge", "img/huge.png", "IMAGE") + record("huge2", "img/huge2.png", "IMAGE") +
-       record("small", "img/small.png", "IMAGE") + "h");
+       record("medium", "img/medium.png", "IMAGE") + "h");
   const std::string full = kPastCeiling;
 
-  auto small = library->getBitmapData("small");
-  ASSERT_NE(small, nullptr);
+  auto medium = library->getBitmapData("medium");
+  ASSERT_NE(medium, nullptr);
   EXPECT_EQ(library->getBitmapData("huge"), nullptr);
-  small.reset();
+  medium.reset();
   auto huge = library->getBitmapData("huge");
   ASSERT_NE(huge, nullptr);
   EXPECT_EQ(huge->getPixel32(int(side) - 1, int(side) - 1), 0xFF000000u);
   EXPECT_EQ(library->getBitmapData("huge2"), nullptr);
-  EXPECT_EQ(library->getBitmapData("small"), nullptr);
+  EXPECT_EQ(library->getBitmapData("medium"), nullptr);
   huge.reset();
   EXPECT_NE(library->getBitmapData("huge2"), nullptr);
   EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
                                          failedLoad("img/huge.png", full),
                                          failedLoad("img/huge2.png", full),
-                                         failedLoad("img/small.png", full),
+                                         failedLoad("img/medium.png", full),
                                      }));
 }
 
 // Sounds decoded whole share the ceiling with the pictures, refused from their header before a sample is
 // decoded; music streams from its file and takes none of it. Whatever is dropped gives its room back.
 TEST_F(Registry, SoundsShareTheCeilingWithPicturesAndMusicTakesNone) {
-  // Five minutes of a byte a frame at 1 kHz: 300 KB on disk, 53 MB decoded; with a 2048x2048 picture
-  // (16 MB) past the 64 MB ceiling.
+  // Five minutes of a byte a frame at 1 kHz: 300 KB on disk, 53 MB decoded; with a 2400x2400 picture
+  // (23 MB) past the ceiling.
+  static_assert(300 * 44'100 * 4 + 2400 * 2400 * 4 > kBudget && 2 * 300 * 44'100 * 4 > kBudget);
   const std::string minutes = testkit::silentWavBytes({1000, 1, 8, 0}, 300 * 1000);
   folder.write("sound/long.wav", minutes);
   folder.write("sound/long2.wav", minutes);
   folder.write("sound/theme.wav", minutes);
   folder.write("sound/broken.wav", minutes.substr(0, 20));
-  folder.write("img/big.png", testkit::blackPngBytes(2048, 2048));
+  folder.write("img/big.png", testkit::blackPngBytes(2400, 2400));
   read("a" + record("long", "sound/long.wav", "SOUND") + record("long2", "sound/long2.wav", "SOUND") +
        record("theme", "sound/theme.wav", "MUSIC") + record("broken", "sound/broken.wav", "SOUND") +
        record("big", "img/big.png", "IMAGE") + "h");
@@ -842,9 +869,76 @@ TEST_F(Registry, SoundsShareTheCeilingWithPicturesAndMusicTakesNone) {
                                      }));
 }
 
+// The registry takes its share of the budget for as long as the program runs: a picture that fits beside a
+// small registry is refused beside a large one.
+TEST_F(Registry, TheRegistryCountsInTheBudget) {
+  constexpr std::size_t side = 4096;
+  // Beside the largest picture and a font, the room left is the registry's ceiling.
+  static_assert(kBudget - side * side * 4 - kit::text::Font::kMaxBytes ==
+                DefaultAssetLibrary::kMaxRegistryBytes);
+  folder.write("img/huge.png", testkit::blackPngBytes(side, side));
+  folder.write("img/million.png", testkit::blackPngBytes(500, 500));  // a million bytes decoded
+  folder.write("img/font.ttf", fileContent(testkit::kDejaVuFile));
+  const std::string assets = record("huge", "img/huge.png", "IMAGE") +
+                             record("million", "img/million.png", "IMAGE") +
+                             record("font", "img/font.ttf", "FONT");
+  // A thousand more identifiers, which the registry counts at about a third of its ceiling.
+  std::string more;
+  for (int i = 0; i < 1000; ++i) more += "cR0R1" + y("more" + std::to_string(i)) + "g";
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "a large registry" : "a small one");
+    read("a" + assets + (large ? more : "") + "h");
+    const auto huge = library->getBitmapData("huge");
+    ASSERT_NE(huge, nullptr);
+    const auto font = library->getFont("font");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(library->getBitmapData("million") == nullptr, large);
+  }
+  EXPECT_EQ(harness.traceMessages(), std::vector<std::string>{failedLoad("img/million.png", kPastCeiling)});
+}
+
+// A font counts the most FreeType may take for it, or the room left where that is less, for as long as
+// its face lives. One that would take more than any font may, or more than the room left, is refused
+// with the line that says which; the font is then missing, which the game goes on without.
+TEST_F(Registry, AFontCountsWhatItMayTakeAndIsRefusedPastIt) {
+  using kit::text::Font;
+  constexpr std::size_t side = 4096;
+  const std::string face = fileContent(testkit::kDejaVuFile);
+  folder.write("img/font.ttf", face);
+  folder.write("img/font2.ttf", face);
+  // 760 KB on disk: FreeType read the gigabyte its kerning table claims whole.
+  testkit::FontFile().claim("kern", 1u << 30).write(folder.path("img/kern.ttf"));
+  folder.write("img/huge.png", testkit::blackPngBytes(side, side));
+  folder.write("img/million.png", testkit::blackPngBytes(500, 500));
+  read("a" + record("font", "img/font.ttf", "FONT") + record("font2", "img/font2.ttf", "FONT") +
+       record("kern", "img/kern.ttf", "FONT") + record("huge", "img/huge.png", "IMAGE") +
+       record("million", "img/million.png", "IMAGE") + "h");
+
+  EXPECT_EQ(library->getFont("kern"), nullptr);
+  const auto huge = library->getBitmapData("huge");
+  ASSERT_NE(huge, nullptr);
+  auto million = library->getBitmapData("million");
+  ASSERT_NE(million, nullptr);
+  // What is left now holds one font's whole share, and less than a second face needs beside it.
+  const auto font = library->getFont("font");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->heldBytes(), Font::kMaxBytes);
+  EXPECT_EQ(library->getFont("font2"), nullptr);
+  million.reset();
+  const auto font2 = library->getFont("font2");
+  ASSERT_NE(font2, nullptr);
+  EXPECT_LT(font2->heldBytes(), Font::kMaxBytes);
+  EXPECT_GE(font2->heldBytes(), 1'000'000u);
+  EXPECT_EQ(harness.traceMessages(),
+            (std::vector<std::string>{
+                failedLoad("img/kern.ttf", "needs more memory than the 4 MB a font may take"),
+                failedLoad("img/font2.ttf", kPastCeiling),
+            }));
+}
+
 // A trace line shows at most the first 200 characters of a name, then "...".
 TEST_F(Registry, LongNamesAreCutInTraceLines) {
-  const std::string longPath = "img/" + std::string(1 << 20, 'p');
+  const std::string longPath = "img/" + std::string(1 << 16, 'p');
   const std::string longId(1 << 20, 'i');
   folder.write("manifest", "a" + record("long", longPath, "IMAGE") + "h");
   kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });

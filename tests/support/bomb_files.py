@@ -7,6 +7,10 @@
     bomb_files.py png <out> <side>              a black square PNG of <side> pixels, a few KB
     bomb_files.py manifest <out> <game manifest> <records> <length>   the game's records, then <records>
                                                 more sharing one <length>-character path by reference
+    bomb_files.py records <out> <game manifest> <records>   the game's records, then <records> more of a
+                                                few bytes each, every one with an identifier of its own
+    bomb_files.py kern_font <out> <font> <bytes>   the TrueType <font> with its `kern` table claiming
+                                                <bytes>, the file made that long by a hole
 """
 import struct
 import sys
@@ -85,6 +89,37 @@ def shared_path_manifest(game_manifest, records, length):
         f.write(text[:-1] + first + rest + b"h")
 
 
+def records(game_manifest, count):
+    # Strings 0 and 1 of the game's manifest are the record's type name and "id": each record is those two
+    # by reference and an identifier of four characters, 13 bytes.
+    text = open(game_manifest, "rb").read()
+    assert text.endswith(b"h")
+    digits = b"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    assert count <= len(digits) ** 4
+
+    def name(i):
+        return bytes(digits[i // len(digits) ** k % len(digits)] for k in range(4))
+
+    with open(out, "wb") as f:
+        f.write(text[:-1] + b"".join(b"cR0R1y4:%sg" % name(i) for i in range(count)) + b"h")
+
+
+def kern_font(font, claimed):
+    # The table keeps its place and claims `claimed` bytes from there; the file grows to hold them as a
+    # hole, so it takes no more room on disk than the font.
+    data = bytearray(open(font, "rb").read())
+    for entry in range(12, 12 + 16 * struct.unpack(">H", data[4:6])[0], 16):
+        if data[entry:entry + 4] == b"kern":
+            offset = struct.unpack(">I", data[entry + 8:entry + 12])[0]
+            data[entry + 12:entry + 16] = struct.pack(">I", claimed)
+            break
+    else:
+        sys.exit("no kern table in " + font)
+    with open(out, "wb") as f:
+        f.write(data)
+        f.truncate(max(len(data), offset + claimed))
+
+
 if kind == "wav":
     wav(int(sys.argv[3]))
 elif kind == "sparse_wav":
@@ -93,5 +128,9 @@ elif kind == "empty_chunks":
     empty_chunks(int(sys.argv[3]), sys.argv[4] == "sparse")
 elif kind == "png":
     png(int(sys.argv[3]))
+elif kind == "records":
+    records(sys.argv[3], int(sys.argv[4]))
+elif kind == "kern_font":
+    kern_font(sys.argv[3], int(sys.argv[4]))
 else:
     shared_path_manifest(sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole game's memory with its window at the largest size served, on two folders a player may have:
 # the heaviest one the ceilings allow, made of tiny files (the theme and the dialogue sound as five-minute
-# WAVs of a byte a frame at 1 kHz, four pictures that fill the ceiling of decoded pictures and sounds),
-# and a legitimate one (a five-minute theme of 44.1 kHz 16-bit stereo, every picture drawn again at four
+# WAVs of a byte a frame at 1 kHz, four pictures that fill the budget, a manifest of 3000 more records
+# and a font whose kerning table FreeType holds whole, each near its own ceiling), and a legitimate one (a five-minute theme of 44.1 kHz 16-bit stereo, every picture drawn again at four
 # times its size, as an art pack would be). Each must stay under the limit; the legitimate one must load
 # whole, without a single trace line; then a close request must still end it with status 0.
 # Usage: budget_window_test.sh <korvel> <close_window> [limit in MB, default 200]
@@ -47,6 +47,8 @@ for picture in tamb_logo pendrix_logo_1 pendrix_logo_2; do
   make_file png "$heaviest/img/$picture.png" 2048 || fail "no $picture.png"
 done
 make_file png "$heaviest/img/battle.png" 1800 || fail "no battle.png"
+make_file records "$heaviest/manifest" "$game/manifest" 3000 || fail "no manifest"
+make_file kern_font "$heaviest/img/font.ttf" "$game/img/font.ttf" 4000000 || fail "no font.ttf"
 
 legitimate="$work/legitimate"
 cp -a "$game" "$legitimate" || fail "could not copy the game"
