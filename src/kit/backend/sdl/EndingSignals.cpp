@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT: ending the program at once during its start, held for the frame loop after it.
+// SIGTERM and SIGINT: ending the program at once during its start, deferred to the frame loop after it.
 #include "kit/backend/sdl/EndingSignals.hpp"
 
 #include <SDL.h>
@@ -13,7 +13,7 @@ namespace kit::backend {
 namespace {
 
 // Set by handlers on whichever thread the signal lands, and never cleared: the program is ending.
-std::atomic<int> held{0};
+std::atomic<int> deferred{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 void install(void (*handler)(int), int flags) {
@@ -31,17 +31,17 @@ void endOnSignals() {
   // runs or once it is over. The hint counts at each start of SDL's events, the sound's included.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   install(SIG_DFL, 0);
-  if (const int signal = heldSignal(); signal != 0) endBy(signal);
+  if (const int signal = deferredSignal(); signal != 0) endBy(signal);
 }
 
-void holdSignals() {
+void deferSignals() {
   // Restarted, so that the game's own reads and waits do not fail for a signal it answers in its own time.
-  install(holdSignal, SA_RESTART);
+  install(deferSignal, SA_RESTART);
 }
 
-int heldSignal() { return held.load(); }
+int deferredSignal() { return deferred.load(); }
 
-void holdSignal(int signal) { held.store(signal); }
+void deferSignal(int signal) { deferred.store(signal); }
 
 void endBy(int signal) {
   std::fflush(nullptr);

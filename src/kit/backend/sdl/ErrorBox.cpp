@@ -28,7 +28,7 @@ std::atomic<pid_t> boxGroup{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 void endBox(int signal) {
-  holdSignal(signal);
+  deferSignal(signal);
   const pid_t group = boxGroup.load();
   if (group > 0) kill(-group, SIGKILL);
 }
@@ -69,7 +69,7 @@ bool showErrorBox(const std::string& text) {
   // its own handlers are in place; here they are held back until its group is known, and one taken on
   // another thread meanwhile is looked for after.
   pid_t box = -1;
-  if (heldSignal() == 0) {
+  if (deferredSignal() == 0) {
     sigset_t ending, before;
     sigemptyset(&ending);
     for (const int signal : kEndingSignals) sigaddset(&ending, signal);
@@ -86,7 +86,7 @@ bool showErrorBox(const std::string& text) {
   }
   bool shown = false;
   if (box > 0) {
-    if (heldSignal() != 0) kill(-box, SIGKILL);
+    if (deferredSignal() != 0) kill(-box, SIGKILL);
     // Waited for without being reaped, so that the group's number cannot pass to another process while
     // whatever the box's process left in it is killed.
     siginfo_t ended{};
@@ -100,7 +100,7 @@ bool showErrorBox(const std::string& text) {
     shown = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &previous[i], nullptr);
-  if (const int signal = heldSignal(); signal != 0) endBy(signal);
+  if (const int signal = deferredSignal(); signal != 0) endBy(signal);
   // No process to spare for it: the box is shown from here, as SDL shows it.
   if (box < 0) shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0;
   return shown;

@@ -7,7 +7,7 @@ namespace kit::backend {
 
 // Shows `text` in a box captioned "Error" and waits for the player to close it; true when they did, false
 // when no box could be shown. SIGTERM or SIGINT while it is up ends the box and then the program by that
-// signal, one held before (heldSignal) ends the program with no box, and the box goes too when the
+// signal, one deferred before (deferredSignal) ends the program with no box, and the box goes too when the
 // program is killed outright. Call it with no display connection of the program's own open: the box makes
 // its own.
 bool showErrorBox(const std::string& text);

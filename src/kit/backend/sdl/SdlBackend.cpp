@@ -72,9 +72,9 @@ class SdlBackend final : public Backend {
 
   void pollEvents(display::Stage& stage) override {
     // The start is over: from now on TERM and INT close the game as the window's close does.
-    if (!signalsHeld_) holdSignals();
-    signalsHeld_ = true;
-    if (heldSignal() != 0) {
+    if (!signalsDeferred_) deferSignals();
+    signalsDeferred_ = true;
+    if (deferredSignal() != 0) {
       closeGame(stage);
       return;
     }
@@ -131,7 +131,7 @@ class SdlBackend final : public Backend {
     // The program is over: a signal that asked for its end ends it, its window goes, and the box makes a
     // display connection of its own.
     endOnSignals();
-    signalsHeld_ = false;
+    signalsDeferred_ = false;
     closeDisplay();
     if (showErrorBox(text)) return true;
     std::fprintf(stderr, "Error: %s\n", text.c_str());
@@ -157,8 +157,8 @@ class SdlBackend final : public Backend {
   // When the next frame is due, in nanoseconds on the monotonic clock.
   std::int64_t nextFrame_ = 0;
   FrameLog frameLog_;
-  // TERM and INT are held for the frame loop (holdSignals) rather than ending the program at once.
-  bool signalsHeld_ = false;
+  // TERM and INT are deferred to the frame loop (deferSignals) rather than ending the program at once.
+  bool signalsDeferred_ = false;
 };
 
 }  // namespace

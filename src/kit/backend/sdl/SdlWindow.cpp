@@ -147,7 +147,7 @@ void SdlWindow::presentToWindow(const display::BitmapData& frame) {
   if (xImages_) {
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
   } else {
-    if (!windowHeld()) {
+    if (!windowCapped()) {
       resend_ = true;
       return;
     }
@@ -205,7 +205,7 @@ void SdlWindow::presentToWindow(const display::BitmapData& frame) {
 // is drawn whole from the texture; an unchanged one is not presented at all.
 void SdlWindow::presentThroughRenderer(const display::BitmapData& frame) {
   // A renderer's buffers, a software one's window memory among them, follow the window's size too.
-  if (!windowHeld()) {
+  if (!windowCapped()) {
     resend_ = true;
     return;
   }
@@ -246,7 +246,7 @@ void SdlWindow::event(const SDL_WindowEvent& w, display::Stage& stage) {
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       resend_ = true;
-      const std::pair<int, int> size = heldSize(w.data1, w.data2);
+      const std::pair<int, int> size = cappedSize(w.data1, w.data2);
       // Making the window smaller again is reported as one more change, to the size the stage has.
       if (size == stageSize_) break;
       stageSize_ = size;
@@ -277,21 +277,21 @@ void SdlWindow::event(const SDL_WindowEvent& w, display::Stage& stage) {
 // Whether SDL may make the window's memory now, which it makes at the window's size. Setting a size
 // takes on, without an event, any size another client gave the window meanwhile, and a later event of
 // that size is then no change to SDL: in a storm of resizes the window can be left larger than the
-// largest served with nothing reported, so it is held here too, and not drawn into until it is.
-bool SdlWindow::windowHeld() {
+// largest served with nothing reported, so it is capped here too, and not drawn into until it is.
+bool SdlWindow::windowCapped() {
   if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) return true;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
   if (w <= kMaxWindowWidth && h <= kMaxWindowHeight) return true;
-  heldSize(w, h);
+  cappedSize(w, h);
   SDL_GetWindowSize(window_.get(), &w, &h);
   return w <= kMaxWindowWidth && h <= kMaxWindowHeight;
 }
 
 // The size of the stage for a window made `width` x `height`. A window larger than the largest served is
 // made that size again before SDL gives it memory, unless it fills the screen: then the window is what
-// the screen is, and only the stage is held.
-std::pair<int, int> SdlWindow::heldSize(int width, int height) {
+// the screen is, and only the stage is capped.
+std::pair<int, int> SdlWindow::cappedSize(int width, int height) {
   const int w = std::min(width, kMaxWindowWidth);
   const int h = std::min(height, kMaxWindowHeight);
   if ((w != width || h != height) && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN))

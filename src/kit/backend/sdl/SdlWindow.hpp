@@ -53,8 +53,8 @@ class SdlWindow {
   std::uint32_t* lastSent(int width, int height);
   void presentToWindow(const display::BitmapData& frame);
   void presentThroughRenderer(const display::BitmapData& frame);
-  bool windowHeld();
-  std::pair<int, int> heldSize(int width, int height);
+  bool windowCapped();
+  std::pair<int, int> cappedSize(int width, int height);
 
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   // Rows for a window SDL gives no memory for, where no renderer is needed.
