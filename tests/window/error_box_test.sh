@@ -5,11 +5,7 @@
 # too, ends the game by that signal within a second, leaving nothing behind.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/error-box
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+window_test "$1" error-box
 
 # Eight bits a pixel: no renderer serves it, so the start fails with the box up.
 in_display 1024x768x8 "$0" "$korvel"
@@ -17,13 +13,6 @@ in_display 1024x768x8 "$0" "$korvel"
 source "$(dirname "$0")/game_processes.sh"
 # The id of the window titled Error, if there is one. SDL names the box in a way xdotool does not read.
 error_box() { xwininfo -name Error 2>/dev/null | awk '/Window id:/ {print $4}'; }
-fail() {
-  echo "FAIL ($case): $*"
-  echo "stderr:"
-  cat "$out/stderr.txt"
-  kill_marked
-  exit 1
-}
 # Also that no box is left on the display.
 box_ends_with() {
   ends_with "$@"

@@ -1,7 +1,6 @@
-# Shared by the window tests that end the game by a signal, which each set `korvel` and `out` and define
-# `fail`: a start of the game, and the wait for it and every process it made to be gone.
+# Shared by the window tests that end the game by a signal, after wait_for_window.sh: a start of the game,
+# and the wait for it and every process it made to be gone.
 
-now_ms() { date +%s%3N; }
 # Running, as opposed to gone or dead and waiting to be reaped. Read without a process of its own, to be
 # quick enough for timing an end; the name of the game's processes has no space to shift the fields.
 alive() {
@@ -34,7 +33,7 @@ marked() {
 }
 
 # Kills what is left of the last start, for a test that failed.
-kill_marked() {
+on_fail() {
   local left
   left=$(marked)
   [ -n "$left" ] || return

@@ -3,11 +3,7 @@
 # within 2 seconds instead of hanging on the dead connection.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/lost-display
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+window_test "$1" lost-display
 
 if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   export KORVEL_IN_XVFB=1
@@ -23,15 +19,6 @@ if [ -z "${KORVEL_IN_XVFB:-}" ]; then
 fi
 
 pid=""
-fail() {
-  echo "FAIL: $*"
-  echo "stderr:"
-  cat "$out/stderr.txt"
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
-now_ms() { date +%s%3N; }
-
 # The server's own pid, from the lock file it keeps while it serves the display.
 server=$(tr -d ' ' <"/tmp/.X${DISPLAY#:}-lock")
 [ -n "$server" ] || fail "no X server pid for $DISPLAY"

@@ -3,20 +3,9 @@
 # failing status, so that whatever started it can tell: with no display named at all, and (given the
 # helper that fills a display's client slots, $2) on an X server that refuses the connection.
 set -uo pipefail
-korvel=$(realpath "$1")
+source "$(dirname "$0")/wait_for_window.sh"
+window_test "$1" no-display
 filler=${2:+$(realpath "$2")}
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/no-display
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-now_ms() { date +%s%3N; }
-fail() {
-  echo "FAIL ($case): $*"
-  echo "stderr:"
-  cat "$out/stderr.txt"
-  exit 1
-}
 
 # Runs the game once and checks how it ended: $1 is what its last line on stderr must say.
 expect_failed_start() {

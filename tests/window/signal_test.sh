@@ -4,22 +4,9 @@
 # a program that never caught it would end, leaving nothing behind.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/signal
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-
+window_test "$1" signal
 in_display 1024x768x24 "$0" "$korvel"
-
 source "$(dirname "$0")/game_processes.sh"
-fail() {
-  echo "FAIL ($case): $*"
-  echo "stderr:"
-  cat "$out/stderr.txt"
-  kill_marked
-  exit 1
-}
 
 # From launch through SDL's start, the window's opening and the game's first loading, then to the game
 # running a second after its window showed.
