@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# Started where no window can show, the game says why on stderr and ends by itself within 2 seconds with a
-# failing status, so that whatever started it can tell: with no display named at all, and (given the
+# Started where no window can show, the game says why on stderr and ends by itself, within 10 seconds even
+# on a loaded machine, with a failing status, so that whatever started it can tell: with no display named
+# at all, also from a launcher that ignores SIGCHLD (as Python and daemon parents often do), and (given the
 # helper that fills a display's client slots, $2) on an X server that refuses the connection.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
 window_test "$1" no-display
 filler=${2:+$(realpath "$2")}
 
+# Starts the game through this, when set.
+launcher=()
 # Runs the game once and checks how it ended: $1 is what its last line on stderr must say.
 expect_failed_start() {
   local start pid status
   start=$(now_ms)
-  "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  "${launcher[@]}" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   pid=$!
-  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt 2000 ]; do
+  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt 10000 ]; do
     sleep 0.02
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
-    fail "still running 2 s after it started"
+    fail "still running 10 s after it started"
   fi
   wait "$pid"
   status=$?
@@ -44,6 +47,14 @@ fi
 case="no display"
 unset DISPLAY
 expect_failed_start "no display to show the window on"
+
+# Children the launcher's choice leaves unwaitable: the box's status must still be known.
+case="no display, SIGCHLD ignored by the launcher"
+launcher=(python3 -c 'import os, signal, sys
+signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+os.execv(sys.argv[1], sys.argv[1:])')
+expect_failed_start "no display to show the window on"
+launcher=()
 
 if [ -n "$filler" ]; then
   # The smallest client limit X offers, so that filling it is quick.

@@ -59,6 +59,14 @@ void endGroup(int) { kill(0, SIGKILL); }
 }  // namespace
 
 bool showErrorBox(const std::string& text) {
+  // A launcher that ignores SIGCHLD has the system reap every child at once, and the wait below would then
+  // fail with the box's status lost. Its default ignores the signal too, but leaves the child to be waited
+  // for; the box's process inherits it, for SDL's own wait on the box.
+  struct sigaction waitable {};
+  waitable.sa_handler = SIG_DFL;
+  sigemptyset(&waitable.sa_mask);
+  sigaction(SIGCHLD, &waitable, nullptr);
+
   struct sigaction end {};
   end.sa_handler = endBox;
   sigemptyset(&end.sa_mask);
@@ -95,9 +103,10 @@ bool showErrorBox(const std::string& text) {
     kill(-box, SIGKILL);
     boxGroup.store(0);
     int status = 0;
-    while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped = -1;
+    while ((reaped = waitpid(box, &status, 0)) < 0 && errno == EINTR) {
     }
-    shown = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    shown = reaped == box && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &previous[i], nullptr);
   if (const int signal = deferredSignal(); signal != 0) endBy(signal);
