@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Started where no window can show, the game says why on stderr and ends by itself, within 10 seconds even
 # on a loaded machine, with a failing status, so that whatever started it can tell: with no display named
-# at all, also from a launcher that ignores SIGCHLD (as Python and daemon parents often do), and (given the
-# helper that fills a display's client slots, $2) on an X server that refuses the connection.
+# at all, also from a launcher that ignores SIGCHLD (as Python and daemon parents often do), with a display
+# name holding controls, which stderr shows escaped, and (given the helper that fills a display's client
+# slots, $2) on an X server that refuses the connection.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
 window_test "$1" no-display
@@ -32,6 +33,8 @@ expect_failed_start() {
   [ "$status" -lt 128 ] || fail "killed by signal $((status - 128))"
   tail -n 1 "$out/stderr.txt" | grep -qF "Error: Could not start the video system: $1" ||
     fail "the last line on stderr does not say \"$1\""
+  LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$out/stderr.txt" && fail "stderr holds raw control characters"
+  return 0
 }
 
 if [ -n "${KORVEL_IN_XVFB:-}" ]; then
@@ -55,6 +58,10 @@ signal.signal(signal.SIGCHLD, signal.SIG_IGN)
 os.execv(sys.argv[1], sys.argv[1:])')
 expect_failed_start "no display to show the window on"
 launcher=()
+
+# An escape sequence that would set the terminal's title, then a bell; no such display can be reached.
+case="a display name with controls"
+DISPLAY=$':1\e]0;x\a' expect_failed_start 'could not connect to the display :1\x1b]0;x\x07'
 
 if [ -n "$filler" ]; then
   # The smallest client limit X offers, so that filling it is quick.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kit/system/System.hpp"
+#include "kit/utils/ShownName.hpp"
 
 namespace kit::backend {
 
@@ -30,7 +31,8 @@ bool showsNothing(const char* driver) {
 std::string whyNoDisplay() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return "no display to show the window on";
-  std::string why = std::string("could not connect to the display ") + display;
+  // The name comes from the environment, so it is shown as every outside name is, controls escaped.
+  std::string why = "could not connect to the display " + utils::shownName(display);
   if (SDL_VideoInit("x11") == 0)
     SDL_VideoQuit();
   else
