@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A start that fails on a display the game cannot draw on leaves its error box up. A signal to the game
 # then ends the box and every process the game made within 2 seconds, orphans included; a box the player
-# closes ends the game with status 0. A TERM or INT at any moment of such a start, before the box is up
-# too, ends the game by that signal within a second, leaving nothing behind.
+# closes ends the game with status 0; INT, QUIT and HUP that the launcher ignored leave box and game alone.
+# A TERM or INT at any moment of such a start, before the box is up too, ends the game by that signal
+# within a second, leaving nothing behind.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
 window_test "$1" error-box
@@ -19,13 +20,15 @@ box_ends_with() {
   [ -z "$(error_box)" ] || fail "a box is still on the display"
 }
 
-# case: how the box is ended | the game's status after it
+# case: how the box is ended | the game's status after it. "ignored": the game started with INT, QUIT and
+# HUP ignored is sent them, then TERM.
 cases="TERM 143
 INT 130
 KILL 137
-closed 0"
+closed 0
+ignored 143"
 while read -r case expected; do
-  launch
+  if [ "$case" = ignored ]; then launch INT QUIT HUP; else launch; fi
   for _ in $(seq 1 100); do
     box=$(error_box)
     [ -n "$box" ] && break
@@ -44,6 +47,12 @@ while read -r case expected; do
       sleep 0.05
       [ -z "$(error_box)" ] && break
     done
+  elif [ "$case" = ignored ]; then
+    for name in INT QUIT HUP; do kill -"$name" "$pid"; done
+    sleep 0.5
+    alive "$pid" || fail "the game ended by a signal its launcher ignored"
+    [ -n "$(error_box)" ] || fail "the box went on a signal the launcher ignored"
+    kill -TERM "$pid"
   else
     kill -"$case" "$pid"
   fi

@@ -11,15 +11,19 @@ alive() {
 pid=""
 mark=""
 runs=0
-# Starts the game and sets `pid`. It is started as a job, as from a terminal, for SIGINT to be at its
-# default: a script's background command has it ignored, and an INT that came before the game's first
-# instruction would be dropped unseen.
+# Starts the game and sets `pid`, with the signals named (INT, QUIT...) ignored, as a launcher may leave
+# them. It is started as a job, as from a terminal, for SIGINT to be at its default otherwise: a script's
+# background command has it ignored, and an INT that came before the game's first instruction would be
+# dropped unseen.
 launch() {
   runs=$((runs + 1))
   mark="$$-$runs"
   set -m
+  # Ignored here before the game's process is made, so that none can come before they are.
+  [ $# -gt 0 ] && trap '' "$@"
   KORVEL_TEST_RUN=$mark "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   pid=$!
+  [ $# -gt 0 ] && trap - "$@"
   set +m
 }
 

@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,10 +23,31 @@ void install(void (*handler)(int), int flags) {
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  for (const int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  for (const int signal : kEndingSignals)
+    if (takesSignal(signal)) sigaction(signal, &action, nullptr);
+}
+
+// Only calls that are safe in a signal handler: no output is flushed.
+[[noreturn]] void endAtOnce(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
 }
 
 }  // namespace
+
+bool takesSignal(int signal) {
+  if (signal == SIGTERM) return true;
+  struct sigaction now {};
+  return sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN;
+}
 
 void endOnSignals() {
   // SDL's own handlers would turn the signals into a quit event, which nobody reads before the frame loop
@@ -41,20 +64,16 @@ void deferSignals() {
 
 int deferredSignal() { return deferred.load(); }
 
-void deferSignal(int signal) { deferred.store(signal); }
+void deferSignal(int signal) {
+  const int savedErrno = errno;
+  int none = 0;
+  if (!deferred.compare_exchange_strong(none, signal)) endAtOnce(signal);
+  errno = savedErrno;
+}
 
 void endBy(int signal) {
   std::fflush(nullptr);
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  std::_Exit(128 + signal);
+  endAtOnce(signal);
 }
 
 }  // namespace kit::backend

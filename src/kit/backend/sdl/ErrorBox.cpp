@@ -28,13 +28,19 @@ std::atomic<pid_t> boxGroup{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 void endBox(int signal) {
+  const int savedErrno = errno;
   deferSignal(signal);
   const pid_t group = boxGroup.load();
   if (group > 0) kill(-group, SIGKILL);
+  errno = savedErrno;
 }
 
 // In the box's group: all of it goes at once, SDL's child included.
-void endGroup(int) { kill(0, SIGKILL); }
+void endGroup(int) {
+  const int savedErrno = errno;
+  kill(0, SIGKILL);
+  errno = savedErrno;
+}
 
 [[noreturn]] void runBox(pid_t program, const char* text) {
   setpgid(0, 0);
@@ -43,7 +49,9 @@ void endGroup(int) { kill(0, SIGKILL); }
   sigemptyset(&end.sa_mask);
   sigset_t handled;
   sigemptyset(&handled);
+  // What the program's launcher ignored, the box's process inherited ignored, and leaves so.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    if (!takesSignal(signal)) continue;
     sigaction(signal, &end, nullptr);
     sigaddset(&handled, signal);
   }
@@ -71,7 +79,8 @@ bool showErrorBox(const std::string& text) {
   end.sa_handler = endBox;
   sigemptyset(&end.sa_mask);
   std::array<struct sigaction, kEndingSignals.size()> previous{};
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &end, &previous[i]);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+    sigaction(kEndingSignals[i], takesSignal(kEndingSignals[i]) ? &end : nullptr, &previous[i]);
 
   // A signal that came before asked for no box. The box's process starts with the signals held back until
   // its own handlers are in place; here they are held back until its group is known, and one taken on
