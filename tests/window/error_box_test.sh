@@ -12,13 +12,6 @@ window_test "$1" error-box
 in_display 1024x768x8 "$0" "$korvel"
 
 source "$(dirname "$0")/game_processes.sh"
-# The id of the window titled Error, if there is one. SDL names the box in a way xdotool does not read.
-error_box() { xwininfo -name Error 2>/dev/null | awk '/Window id:/ {print $4}'; }
-# Also that no box is left on the display.
-box_ends_with() {
-  ends_with "$@"
-  [ -z "$(error_box)" ] || fail "a box is still on the display"
-}
 
 # case: how the box is ended | the game's status after it. "ignored": the game started with INT, QUIT and
 # HUP ignored is sent them, then TERM.
@@ -29,24 +22,10 @@ closed 0
 ignored 143"
 while read -r case expected; do
   if [ "$case" = ignored ]; then launch INT QUIT HUP; else launch; fi
-  for _ in $(seq 1 100); do
-    box=$(error_box)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no box titled Error (the X server needs fonts for it: xfonts-base)"
+  wait_for_box
   tree=$(marked)
   if [ "$case" = closed ]; then
-    # Its one button sits in the middle near the bottom, how near depends on the font: clicks climb up
-    # the middle until one lands on it.
-    info=$(xwininfo -id "$box")
-    width=$(awk '/Width:/ {print $2}' <<<"$info")
-    height=$(awk '/Height:/ {print $2}' <<<"$info")
-    for up in $(seq 6 4 60); do
-      xdotool mousemove --window "$box" $((width / 2)) $((height - up)) click 1
-      sleep 0.05
-      [ -z "$(error_box)" ] && break
-    done
+    click_box
   elif [ "$case" = ignored ]; then
     for name in INT QUIT HUP; do kill -"$name" "$pid"; done
     sleep 0.5

@@ -25,6 +25,8 @@ launch() {
   pid=$!
   [ $# -gt 0 ] && trap - "$@"
   set +m
+  # Until the game runs in it, the process is this shell's copy, which may take a signal as its own.
+  while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$korvel" ] && alive "$pid"; do :; done
 }
 
 # The running processes of the last start: the game and all it made carry its mark in their environment,
@@ -43,6 +45,40 @@ on_fail() {
   [ -n "$left" ] || return
   ps -o pid,ppid,pgid,stat,args -p "$(echo $left | tr " " ,)"
   for p in $left; do kill -9 "$p" 2>/dev/null; done
+}
+
+# The id of the error box's window, titled Error, if there is one. SDL names the box in a way xdotool does
+# not read.
+error_box() { xwininfo -name Error 2>/dev/null | awk '/Window id:/ {print $4}'; }
+
+# Waits up to 10 seconds for the error box and sets `box`.
+wait_for_box() {
+  for _ in $(seq 1 100); do
+    box=$(error_box)
+    [ -n "$box" ] && return
+    sleep 0.1
+  done
+  fail "no box titled Error (the X server needs fonts for it: xfonts-base)"
+}
+
+# Clicks the box's one button, as the player closes it. It sits in the middle near the bottom, how near
+# depends on the font: clicks climb up the middle until one lands on it.
+click_box() {
+  local info width height up
+  info=$(xwininfo -id "$box")
+  width=$(awk '/Width:/ {print $2}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  for up in $(seq 6 4 60); do
+    xdotool mousemove --window "$box" $((width / 2)) $((height - up)) click 1
+    sleep 0.05
+    [ -z "$(error_box)" ] && break
+  done
+}
+
+# As ends_with, and no box is left on the display.
+box_ends_with() {
+  ends_with "$@"
+  [ -z "$(error_box)" ] || fail "a box is still on the display"
 }
 
 # Fails unless the game and all it made are gone within $1 ms of `sent`, the game with status $2. Sets

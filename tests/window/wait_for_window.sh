@@ -14,13 +14,15 @@ window_test() {
 
 # Runs the calling script again, as `bash "$@"`, inside a virtual X display of its own whose screen is $1
 # (WIDTHxHEIGHTxDEPTH); returns at once when it already runs in one. A display number of its own: window
-# tests started together by xvfb-run -a can race for the same one.
+# tests started together by xvfb-run -a can race for the same one. The server does not reset when its last
+# client leaves, as a desktop's never does (its window manager stays): a client that came then, the error
+# box's right after the game closed its window, would find its connection dropped.
 in_display() {
   local screen=$1
   shift
   [ -n "${KORVEL_IN_XVFB:-}" ] && return
   export KORVEL_IN_XVFB=1
-  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 $screen" bash "$@"
+  exec xvfb-run -a -n $((200 + RANDOM % 700)) -s "-noreset -screen 0 $screen" bash "$@"
 }
 
 now_ms() { date +%s%3N; }

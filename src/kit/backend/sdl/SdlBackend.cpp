@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/Audio.hpp"
 #include "kit/backend/sdl/EndingSignals.hpp"
 #include "kit/backend/sdl/ErrorBox.hpp"
 #include "kit/backend/sdl/SdlInput.hpp"
@@ -39,7 +40,8 @@ class FrameLog {
   FrameLog() {
     const char* path = std::getenv("KORVEL_FRAME_LOG");
     if (!path || !*path) return;
-    file_.reset(std::fopen(path, "a"));
+    // Its descriptor closes on exec, as every one the program opens.
+    file_.reset(std::fopen(path, "ae"));
     if (file_) std::setvbuf(file_.get(), nullptr, _IOLBF, 64);
   }
   void record() {
@@ -128,10 +130,11 @@ class SdlBackend final : public Backend {
   void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
   bool showError(const std::string& text) override {
-    // The program is over: a signal that asked for its end ends it, its window goes, and the box makes a
-    // display connection of its own.
+    // The program is over: a signal that asked for its end ends it, the sound stops (its engine's threads
+    // end with it), its window goes, and the box makes a display connection of its own.
     endOnSignals();
     signalsDeferred_ = false;
+    useAudio(nullptr);
     closeDisplay();
     if (showErrorBox(text)) return true;
     std::fprintf(stderr, "Error: %s\n", text.c_str());
