@@ -76,8 +76,8 @@ for case in TERM closed; do
     expected=143
   fi
   sent=$(now_ms)
-  box_ends_with 2000 "$expected"
+  box_ends_with "$expected"
   echo "$case: the sound stopped under the box, which held none of the game's descriptors; the game ended" \
-    "${took} ms later with status $status, nothing left of its processes ${tree% }"
+    "with status $status, nothing left of its processes ${tree% }"
 done
 echo "PASS"

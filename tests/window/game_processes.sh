@@ -81,20 +81,20 @@ box_ends_with() {
   [ -z "$(error_box)" ] || fail "a box is still on the display"
 }
 
-# Fails unless the game and all it made are gone within $1 ms of `sent`, the game with status $2. Sets
-# `took`, the time the game took, and `status`.
+# Fails unless the game and all it made are gone within end_deadline_ms of `sent`, the game with status
+# $1. Sets `took`, the time the game took, and `status`.
 ends_with() {
   local left
   while alive "$pid"; do
-    [ $(($(now_ms) - sent)) -lt "$1" ] || fail "the game still runs $1 ms later"
+    [ $(($(now_ms) - sent)) -lt "$end_deadline_ms" ] || fail "the game still runs $end_deadline_ms ms later"
     sleep 0.01
   done
   took=$(($(now_ms) - sent))
   while left=$(marked) && [ -n "$left" ]; do
-    [ $(($(now_ms) - sent)) -lt "$1" ] || fail "still running $1 ms later: $left"
+    [ $(($(now_ms) - sent)) -lt "$end_deadline_ms" ] || fail "still running $end_deadline_ms ms later: $left"
     sleep 0.02
   done
   wait "$pid"
   status=$?
-  [ "$status" -eq "$2" ] || fail "ended with status $status, not $2"
+  [ "$status" -eq "$1" ] || fail "ended with status $status, not $1"
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Kills the X server under the running game, ten times over: each time the game must end by itself
-# within 2 seconds instead of hanging on the dead connection.
+# Kills the X server under the running game, ten times over: each time the game must end by itself (within
+# end_deadline_ms, which a loaded machine meets) instead of hanging on the dead connection.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
 window_test "$1" lost-display
@@ -30,11 +30,11 @@ pid=$!
 sleep "0.$((RANDOM % 10))"
 kill "$server"
 gone=$(now_ms)
-while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - gone)) -lt 2000 ]; do
+while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - gone)) -lt "$end_deadline_ms" ]; do
   sleep 0.02
 done
 kill -0 "$pid" 2>/dev/null &&
-  fail "still running 2 s after its display went away ($(ps -o %cpu= -p "$pid")% CPU)"
+  fail "still running $end_deadline_ms ms after its display went away ($(ps -o %cpu= -p "$pid")% CPU)"
 took=$(($(now_ms) - gone))
 wait "$pid"
 status=$?

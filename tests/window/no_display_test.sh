@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Started where no window can show, the game says why on stderr and ends by itself, within 10 seconds even
-# on a loaded machine, with a failing status, so that whatever started it can tell: with no display named
+# Started where no window can show, the game says why on stderr and ends by itself (within end_deadline_ms)
+# with a failing status, so that whatever started it can tell: with no display named
 # at all, also from a launcher that ignores SIGCHLD (as Python and daemon parents often do), with a display
 # name holding controls, which stderr shows escaped, and (given the helper that fills a display's client
 # slots, $2) on an X server that refuses the connection.
@@ -17,13 +17,13 @@ expect_failed_start() {
   start=$(now_ms)
   "${launcher[@]}" "$korvel" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   pid=$!
-  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt 10000 ]; do
+  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt "$end_deadline_ms" ]; do
     sleep 0.02
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
-    fail "still running 10 s after it started"
+    fail "still running $end_deadline_ms ms after it started"
   fi
   wait "$pid"
   status=$?

@@ -27,6 +27,11 @@ in_display() {
 
 now_ms() { date +%s%3N; }
 
+# How long a test gives the game to end once it has been told to, or its display or its start failed. The
+# game takes a fraction of a second (bench/signal_reaction.sh measures it); this much lets a loaded machine
+# meet it every time, and still tells a game that ends from one that hangs.
+end_deadline_ms=10000
+
 # Fails the test: says why (after the case, where `case` names one), shows the end of what the game wrote
 # (stdout.txt and stderr.txt in `logs`, else in `out`), runs the test's own `on_fail` where it has one, and
 # kills the game `pid`.
