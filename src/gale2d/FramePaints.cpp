@@ -86,12 +86,12 @@ void FramePaints::add(const Canvas& canvas, Paint paint) {
   }
   // A picture with a Writer open keeps nothing waiting: the paint is painted now, after those before it,
   // so that it lands before the writes called after it.
-  bool held = canvas_->setPending(this);
-  if (paint.source) held = paint.source->setPending(this) && held;
-  for (const auto& sheet : paint.sheets) held = sheet->setPending(this) && held;
+  bool pending = canvas_->setPending(this);
+  if (paint.source) pending = paint.source->setPending(this) && pending;
+  for (const auto& sheet : paint.sheets) pending = sheet->setPending(this) && pending;
   frame_.push_back(std::move(paint));
   ++waiting_;
-  if (!held) settle();
+  if (!pending) settle();
 }
 
 void FramePaints::paint(const Paint& p) const {

@@ -24,11 +24,11 @@ namespace gale2d {
 // one exactly. The graphics module's paints wait here until the frame ends. A frame that clears the canvas
 // and then repeats the last frame's paints, from the same pictures in the same states, onto a canvas
 // nothing else has touched since, leaves the canvas as it is; any other frame is painted in full.
-// Every picture a waiting paint reads (a picture's source, the sheets of a shape's tiles) is held with the
-// canvas: whatever next uses one of them first has the waiting paints painted, in order, and a waiting
-// text keeps the faces its family names found when it was printed. A paint into or from a picture with a
-// Writer open is painted at once, so that it lands before the writes called after it. The pixels anyone
-// sees are those of painting at once.
+// Every picture a waiting paint reads (a picture's source, the sheets of a shape's tiles) has its paints
+// pending with the canvas: whatever next uses one of them first has the waiting paints painted, in order,
+// and a waiting text keeps the faces its family names found when it was printed. A paint into or from a
+// picture with a Writer open is painted at once, so that it lands before the writes called after it. The
+// pixels anyone sees are those of painting at once.
 class FramePaints final : public kit::display::PendingPaints {
  public:
   using Canvas = std::shared_ptr<kit::display::BitmapData>;

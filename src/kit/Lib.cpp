@@ -142,9 +142,9 @@ void Lib::step() {
   const int w = r.stage->stageWidth;
   const int h = r.stage->stageHeight;
   // A window wider or taller than a picture can be shows the part of the stage a picture holds.
-  const int heldW = std::clamp(w, 0, display::BitmapData::kMaxSide);
-  const int heldH = std::clamp(h, 0, display::BitmapData::kMaxSide);
-  if (!r.screen || r.screen->width() != heldW || r.screen->height() != heldH)
+  const int cappedW = std::clamp(w, 0, display::BitmapData::kMaxSide);
+  const int cappedH = std::clamp(h, 0, display::BitmapData::kMaxSide);
+  if (!r.screen || r.screen->width() != cappedW || r.screen->height() != cappedH)
     r.screen = std::make_unique<display::BitmapData>(w, h, false, 0xFF000000u | r.stage->color);
   if (w > 0 && h > 0) r.stage->composite(*r.screen);
   r.backend->present(*r.screen);

@@ -1,4 +1,4 @@
-// Paints held to the end of the frame: a frame that repeats the last leaves the canvas alone, any
+// Paints kept pending to the end of the frame: a frame that repeats the last leaves the canvas alone, any
 // difference repaints it, and whoever uses the canvas or a picture first sees the paints made in order.
 #include <gtest/gtest.h>
 
@@ -196,10 +196,10 @@ TEST_F(FramePaints, WhoeverUsesTheCanvasOrAPictureSeesThePaintsMadeInOrder) {
   EXPECT_EQ(pixels(), clean);
 }
 
-// One frame's calls, made once through paints held to the end of the frame and once painting each paint at
-// once: the canvas comes out the same, whatever the calls do to the canvas or to a picture a paint reads
-// before the frame ends, and whatever Writer is open as a paint is called.
-TEST(HeldPaints, LeaveThePixelsOfPaintingAtOnce) {
+// One frame's calls, made once through paints kept pending to the end of the frame and once painting each
+// paint at once: the canvas comes out the same, whatever the calls do to the canvas or to a picture a paint
+// reads before the frame ends, and whatever Writer is open as a paint is called.
+TEST(PaintsPending, LeaveThePixelsOfPaintingAtOnce) {
   using kit::display::BitmapData;
   using Picture = std::shared_ptr<BitmapData>;
   struct Frame {
@@ -286,16 +286,16 @@ TEST(HeldPaints, LeaveThePixelsOfPaintingAtOnce) {
     c.calls(atOnce);
     ASSERT_EQ(atOnce.canvas->getPixel32(0, 0), c.origin);
 
-    Frame held = frameFor();
+    Frame pending = frameFor();
     gale2d::FramePaints paints;
-    held.draw = [&](const Picture& source) {
-      paints.picture(held.canvas, source, {}, {}, std::nullopt, std::nullopt);
+    pending.draw = [&](const Picture& source) {
+      paints.picture(pending.canvas, source, {}, {}, std::nullopt, std::nullopt);
     };
-    held.shape = [&](const kit::display::Graphics& layer) { paints.shape(held.canvas, layer); };
-    c.calls(held);
+    pending.shape = [&](const kit::display::Graphics& layer) { paints.shape(pending.canvas, layer); };
+    c.calls(pending);
     paints.endFrame();
-    EXPECT_EQ(held.canvas->getPixel32(0, 0), c.origin);
-    EXPECT_EQ(pixelsOf(*held.canvas), pixelsOf(*atOnce.canvas));
+    EXPECT_EQ(pending.canvas->getPixel32(0, 0), c.origin);
+    EXPECT_EQ(pixelsOf(*pending.canvas), pixelsOf(*atOnce.canvas));
   }
 }
 

@@ -175,8 +175,8 @@ TEST_F(SdlEvents, WindowSizeIsOnTheStageBeforeResizeAndFocusComesAndGoes) {
 }
 
 // Where no window manager keeps to the window's largest size, another client may make it any size: the
-// window is made the largest it may be again, at once, and the stage hears of the size it is held to.
-TEST_F(SdlEvents, AWindowMadeLargerThanServedIsMadeSmallerAgainAndTheStageHearsTheHeldSize) {
+// window is made the largest it may be again, at once, and the stage hears of the size it is capped at.
+TEST_F(SdlEvents, AWindowMadeLargerThanServedIsMadeSmallerAgainAndTheStageHearsTheCappedSize) {
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; !window && id < 1000; ++id) window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
@@ -189,7 +189,7 @@ TEST_F(SdlEvents, AWindowMadeLargerThanServedIsMadeSmallerAgainAndTheStageHearsT
   struct Case {
     int w, h;
     Log heard;
-    int heldW, heldH;
+    int cappedW, cappedH;
   };
   const Case cases[] = {
       {16384, 16384, {"resize 4096 2160"}, 4096, 2160},
@@ -205,11 +205,11 @@ TEST_F(SdlEvents, AWindowMadeLargerThanServedIsMadeSmallerAgainAndTheStageHearsT
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     SDL_SetWindowSize(window, c.w, c.h);
     EXPECT_EQ(poll(), c.heard);
-    EXPECT_EQ(stage.stageWidth, c.heldW);
-    EXPECT_EQ(stage.stageHeight, c.heldH);
+    EXPECT_EQ(stage.stageWidth, c.cappedW);
+    EXPECT_EQ(stage.stageHeight, c.cappedH);
     SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(w, c.heldW);
-    EXPECT_EQ(h, c.heldH);
+    EXPECT_EQ(w, c.cappedW);
+    EXPECT_EQ(h, c.cappedH);
   }
 }
 

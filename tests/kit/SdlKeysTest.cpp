@@ -6,7 +6,7 @@
 #include <set>
 
 #include "gale2d/utils/GaleKeyboard.hpp"
-#include "kit/backend/sdl/SdlBackend.hpp"
+#include "kit/backend/sdl/SdlKeys.hpp"
 
 using kit::backend::keyCodeFromSdl;
 

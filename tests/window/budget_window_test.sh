@@ -8,32 +8,13 @@
 # Usage: budget_window_test.sh <korvel> <close_window> [limit in MB, default 200]
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
+window_test "$1" budget
 closer=$(realpath "$2")
 limit_mb=${3:-200}
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/budget
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 in_display 1024x768x24 "$0" "$korvel" "$closer" "$limit_mb"
 
 pid=""
-fail() {
-  echo "FAIL: $*"
-  [ -f "$out/stdout.txt" ] && { echo "trace:"; tail -n 10 "$out/stdout.txt"; }
-  [ -f "$out/stderr.txt" ] && { echo "stderr:"; tail -n 10 "$out/stderr.txt"; }
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
-# A field of /proc/<pid>/status, in kB; read without a process of its own, so that it can be sampled often.
-status_kb() {
-  local key value rest
-  while read -r key value rest; do
-    [ "$key" = "$1:" ] && { echo "$value"; return; }
-  done 2>/dev/null <"/proc/$pid/status"
-}
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -66,20 +47,11 @@ run() {
   window=$(wait_for_window Korvel 100)
   [ -n "$window" ] || fail "$name: no window titled Korvel"
   xdotool windowsize "$window" 4096 2160 || fail "xdotool could not resize the window"
-  # Watched for 10 seconds, through the load of every room and the first frames at the new size; stopped
-  # at the limit.
-  local rss until=$((${EPOCHREALTIME/./} + 10000000))
-  while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "$name: the game ended"
-    rss=$(status_kb VmRSS)
-    [ "${rss:-0}" -lt "$limit_kb" ] || fail "$name: holds $((rss / 1024)) MB"
-    sleep 0.02
-  done
-  local peak
-  peak=$(status_kb VmHWM)
-  [ "${peak:-0}" -lt "$limit_kb" ] || fail "$name: held $((peak / 1024)) MB at most"
+  # Watched for 10 seconds, through the load of every room and the first frames at the new size.
+  watch_memory 10 "in $name"
+  check_peak "in $name"
   echo "$name at $(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'):" \
-    "$((peak / 1024)) MB at most, $(wc -l <"$out/stdout.txt") trace lines"
+    "$peak MB at most, $(wc -l <"$out/stdout.txt") trace lines"
 }
 
 run "$heaviest"

@@ -5,25 +5,14 @@
 # Usage: chunk_bomb_window_test.sh <korvel> <close_window>
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
+window_test "$1" chunk-bomb
 closer=$(realpath "$2")
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/chunk-bomb
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 in_display 1024x768x24 "$0" "$korvel" "$closer"
 
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 pid=""
-fail() {
-  echo "FAIL: $*"
-  echo "stderr:"
-  tail -n 20 "$out/stderr.txt"
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  rm -rf "$work"
-  exit 1
-}
 # Processor time the game has taken, user and system, in hundredths of a second.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
 
@@ -53,5 +42,4 @@ for kind in sparse real; do
   pid=""
   rm -rf "$game"
 done
-rm -rf "$work"
 echo "PASS"

@@ -8,37 +8,27 @@
 # status 0. Every depth is run, and the test fails at the end if any failed.
 # Usage: display_depth_test.sh <korvel> <close_window> [storm seconds, default 30] [depth...] (default 16 30)
 set -uo pipefail
-here=$(dirname "$(realpath "$0")")
-source "$here/wait_for_window.sh"
-korvel=$(realpath "$1")
+source "$(dirname "$0")/wait_for_window.sh"
+window_test "$1" display-depth
 closer=$(realpath "$2")
 storm_seconds=${3:-30}
 shift $(($# < 3 ? $# : 3))
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/display-depth
-limit_mb=200
+limit_kb=$((200 * 1024))
 # CPU share that the same picture may cost above its cost at 24 bits, in percent of one core.
 extra_cpu=3
 measure_seconds=6
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # Runs the game on a display of depth $1 (inside that display): prints "cpu <percent>" and, past the
-# picture checks, the resizes and the storm, "PASS"; writes the first line's screenshot to $out/<depth>.png.
+# picture checks, the resizes and the storm, "PASS"; writes the first line's screenshot to $out/<depth>.png
+# and what the game wrote to $out/<depth>/.
 inside() {
-  local depth=$1 pid="" window
-  fail() {
-    echo "FAIL ($depth bits): $*"
-    echo "stderr:"
-    tail -n 20 "$out/$depth-stderr.txt"
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-    [ -n "${storm:-}" ] && kill "$storm" 2>/dev/null
-    exit 1
-  }
-  status_kb() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$pid/status" 2>/dev/null; }
+  local depth=$1 pid="" window case="$1 bits" logs="$out/$1" storm=""
+  mkdir -p "$logs" || exit 1
+  on_fail() { [ -n "$storm" ] && kill "$storm" 2>/dev/null; }
   cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
   same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
 
-  "$korvel" >"$out/$depth-stdout.txt" 2>"$out/$depth-stderr.txt" &
+  "$korvel" >"$logs/stdout.txt" 2>"$logs/stderr.txt" &
   pid=$!
   window=$(wait_for_window Korvel 300)
   [ -n "$window" ] || fail "no window titled Korvel"
@@ -75,39 +65,28 @@ inside() {
     return
   fi
 
-  # Watched every 20 ms for $1 seconds: still running, under the limit.
-  local limit_kb=$((limit_mb * 1024))
-  watch() {
-    local until=$((${EPOCHREALTIME/./} + $1 * 1000000)) rss
-    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
-      kill -0 "$pid" 2>/dev/null || fail "the game ended while $2"
-      rss=$(status_kb VmRSS)
-      [ "${rss:-0}" -lt "$limit_kb" ] || fail "holds $((rss / 1024)) MB while $2"
-      sleep 0.02
-    done
-  }
   local round
   for round in 1 2 3 4 5; do
     xdotool windowsize "$window" 32767 32767 || fail "xdotool could not resize the window"
-    watch 1 "made 32767x32767 ($round of 5)"
+    watch_memory 1 "while made 32767x32767 ($round of 5)"
     xdotool windowsize "$window" 16384 16384 || fail "xdotool could not resize the window"
-    watch 1 "made 16384x16384 ($round of 5)"
+    watch_memory 1 "while made 16384x16384 ($round of 5)"
   done
-  echo "five resizes: $(($(status_kb VmHWM) / 1024)) MB at most"
+  local peak
+  check_peak "through five resizes"
+  echo "five resizes: $peak MB at most"
   (while :; do
     xdotool windowsize "$window" 32767 32767 2>/dev/null
     xdotool windowsize "$window" 16384 16384 2>/dev/null
   done) &
   storm=$!
-  watch "$storm_seconds" "a storm of resizes went on"
+  watch_memory "$storm_seconds" "while a storm of resizes went on"
   kill "$storm"
   wait "$storm" 2>/dev/null
   storm=""
-  watch 1 "the storm ended"
-  local peak
-  peak=$(status_kb VmHWM)
-  [ "${peak:-0}" -lt "$limit_kb" ] || fail "held $((peak / 1024)) MB at most"
-  echo "storm of $storm_seconds s: $((peak / 1024)) MB at most"
+  watch_memory 1 "after the storm ended"
+  check_peak "through the storm"
+  echo "storm of $storm_seconds s: $peak MB at most"
 
   xdotool windowsize "$window" 1920 1080 || fail "xdotool could not resize the window"
   sleep 1
@@ -123,7 +102,6 @@ if [ "${1:-}" = --inside ]; then
   exit
 fi
 [ $# -gt 0 ] || set -- 16 30
-mkdir -p "$out" || exit 1
 
 # One display per depth, large enough for the largest window served.
 run() {

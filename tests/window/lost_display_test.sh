@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
-# Kills the X server under the running game, ten times over: each time the game must end by itself
-# within 2 seconds instead of hanging on the dead connection.
+# Kills the X server under the running game, ten times over: each time the game must end by itself (within
+# end_deadline_ms, which a loaded machine meets) instead of hanging on the dead connection.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/lost-display
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+window_test "$1" lost-display
 
 if [ -z "${KORVEL_IN_XVFB:-}" ]; then
   export KORVEL_IN_XVFB=1
@@ -23,15 +19,6 @@ if [ -z "${KORVEL_IN_XVFB:-}" ]; then
 fi
 
 pid=""
-fail() {
-  echo "FAIL: $*"
-  echo "stderr:"
-  cat "$out/stderr.txt"
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
-now_ms() { date +%s%3N; }
-
 # The server's own pid, from the lock file it keeps while it serves the display.
 server=$(tr -d ' ' <"/tmp/.X${DISPLAY#:}-lock")
 [ -n "$server" ] || fail "no X server pid for $DISPLAY"
@@ -43,11 +30,11 @@ pid=$!
 sleep "0.$((RANDOM % 10))"
 kill "$server"
 gone=$(now_ms)
-while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - gone)) -lt 2000 ]; do
+while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - gone)) -lt "$end_deadline_ms" ]; do
   sleep 0.02
 done
 kill -0 "$pid" 2>/dev/null &&
-  fail "still running 2 s after its display went away ($(ps -o %cpu= -p "$pid")% CPU)"
+  fail "still running $end_deadline_ms ms after its display went away ($(ps -o %cpu= -p "$pid")% CPU)"
 took=$(($(now_ms) - gone))
 wait "$pid"
 status=$?

@@ -4,15 +4,11 @@
 # line pixel for pixel, clicks, and checks that only the dialogue line changed.
 set -uo pipefail
 source "$(dirname "$0")/wait_for_window.sh"
-korvel=$(realpath "$1")
+window_test "$1" story
 closer=$(realpath "$2")
 headless=$(realpath "$3")
-out=${WINDOW_TEST_OUT:-$(dirname "$korvel")/../window-test}/story
-mkdir -p "$out" || exit 1
-export SDL_AUDIODRIVER=dummy
 in_display 1024x768x24 "$0" "$korvel" "$closer" "$headless"
 
-fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 # Number of pixels that differ between two pictures inside a region WxH+X+Y.
 differ() {
   convert "$1" -crop "$3" +repage "$out/a.png"

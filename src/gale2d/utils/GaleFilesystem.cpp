@@ -58,7 +58,7 @@ std::string GaleFilesystem::read(const std::string& path, std::int32_t) {
 
 bool GaleFilesystem::write(const std::string& path, const std::string& data, std::int32_t) {
   errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "wb"));
+  FilePtr file(std::fopen(path.c_str(), "wbe"));  // closed on exec, as every descriptor the program opens
   if (!file) fail(errno ? errno : EIO, "Could not write file:" + path);
   if (std::fwrite(data.data(), 1, data.size(), file.get()) != data.size())
     fail(errno ? errno : EIO, "Could not write file:" + path);

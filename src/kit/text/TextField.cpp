@@ -151,9 +151,9 @@ std::string TextField::slice(int begin, int end) const {
 
 std::shared_ptr<Font> TextField::faceOf(const TextFormat& format) const {
   if (!format.font) return nullptr;
-  if (heldFaces_) {
-    const auto found = heldFaces_->find(*format.font);
-    if (found != heldFaces_->end()) return found->second;
+  if (copiedFaces_) {
+    const auto found = copiedFaces_->find(*format.font);
+    if (found != copiedFaces_->end()) return found->second;
   }
   return Font::byName(*format.font);
 }
@@ -314,13 +314,13 @@ std::shared_ptr<const TextField::Placed> TextField::place(cairo_t* cr) const {
 
 void TextField::copyTextFrom(const TextField& other) {
   look_ = other.look_;
-  Faces held;
-  const auto hold = [&](const TextFormat& format) {
-    if (format.font) held.emplace(*format.font, other.faceOf(format));
+  Faces found;
+  const auto keep = [&](const TextFormat& format) {
+    if (format.font) found.emplace(*format.font, other.faceOf(format));
   };
-  for (const Run& run : look_.runs) hold(run.format);
-  hold(look_.defaultFormat);
-  heldFaces_ = std::move(held);
+  for (const Run& run : look_.runs) keep(run.format);
+  keep(look_.defaultFormat);
+  copiedFaces_ = std::move(found);
   placed_ = other.placed_;
 }
 

@@ -113,7 +113,7 @@ class TextField : public display::DisplayObject {
   Look look_;
   // Set on a copy: the faces its family names found when it was copied, which it paints in instead of
   // those the names find when it is painted. A name it did not hold then is looked up when painted.
-  std::optional<Faces> heldFaces_;
+  std::optional<Faces> copiedFaces_;
   // Kept across paints: a field shown every frame with the same text is laid out once.
   mutable std::shared_ptr<const Placed> placed_;
 };

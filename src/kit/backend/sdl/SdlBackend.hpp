@@ -1,4 +1,4 @@
-// The real window: SDL2 video, input and timing.
+// The real window: SDL2 video, input and timing behind the back-end seam.
 #pragma once
 
 #include <memory>
@@ -17,9 +17,5 @@ std::unique_ptr<Backend> makeSdlBackend();
 // 192 MB, six times what the game needs otherwise.
 inline constexpr int kMaxWindowWidth = 4096;
 inline constexpr int kMaxWindowHeight = 2160;
-
-// The conventional key code for an SDL key, or 0 for a key without one. Letters and digits that the
-// layout gives other characters are found by their scancode.
-int keyCodeFromSdl(int sdlKeycode, int sdlScancode = 0);
 
 }  // namespace kit::backend

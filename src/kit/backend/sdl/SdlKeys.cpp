@@ -1,9 +1,9 @@
 // SDL keys to the conventional key codes the framework names.
+#include "kit/backend/sdl/SdlKeys.hpp"
+
 #include <SDL.h>
 
 #include <utility>
-
-#include "kit/backend/sdl/SdlBackend.hpp"
 
 namespace kit::backend {
 
