@@ -11,9 +11,12 @@
 #include "kit/text/Font.hpp"
 #include "kit/utils/RegularFile.hpp"
 #include "support/FontFiles.hpp"
+#include "support/ProcessIo.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
+
+using testkit::bytesRead;
 
 using kit::text::Font;
 
@@ -86,16 +89,6 @@ TEST(Font, AnswersNoneForAFileThatIsNoFont) {
   }
   EXPECT_EQ(Font::fromFile(folder.path("missing.ttf")), nullptr);
   EXPECT_EQ(Font::fromFile(folder.root().string()), nullptr) << "a folder";
-}
-
-// Bytes this process has read from files so far, as the system counts them.
-std::uint64_t bytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return 0;
 }
 
 // FreeType reads these tables whole, at whatever length the file claims for them; a claim of a gigabyte

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "kit/display/Tilesheet.hpp"
 #include "kit/geom/ColorTransform.hpp"
 #include "support/PngFiles.hpp"
+#include "support/ProcessIo.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
@@ -32,6 +32,9 @@
 #endif
 
 namespace {
+
+using testkit::bytesRead;
+using testkit::readCalls;
 
 using kit::backend::decodeSoundAt;
 using kit::backend::kMaxSoundSeconds;
@@ -72,16 +75,6 @@ TEST(HugeAssets, SoundsLongerThanTheCeilingAreRefusedBeforeTheyAreConverted) {
     EXPECT_LE(converted, double(kMaxSoundSeconds) * Pcm::kRate + 64);
     EXPECT_GE(converted, double(kMaxSoundSeconds - 1) * Pcm::kRate);
   }
-}
-
-// Bytes this process has read from files so far, as the system counts them.
-std::uint64_t bytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return 0;
 }
 
 // Files of gigabytes that take a few kilobytes on disk: the samples are a hole the system reads as zeros.
@@ -161,16 +154,6 @@ TEST(HugeAssets, ASoundIsMeasuredByItsHeaderAndOnlyItsSamplesAreRead) {
       EXPECT_EQ(pcm->samples.size(), std::size_t(kMaxSoundSeconds) * Pcm::kRate * Pcm::kChannels);
     }
   }
-}
-
-// Read calls this process has made so far, as the system counts them.
-std::uint64_t readCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "syscr:") return value;
-  return 0;
 }
 
 // "RIFF", a length and "WAVE", then zeros, which read as empty chunks of no interest. Walked to the end,
