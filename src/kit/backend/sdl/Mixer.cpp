@@ -82,7 +82,7 @@ class Feed {
 
   void run() {
     reader_ = stream_->open(first_);
-    while (fill(Mixer::kRingFrames)) {
+    while (fill()) {
       std::unique_lock lock(mutex_);
       // Refilled a quarter of the ring at a time, so the thread wakes a few times a ring, not a buffer.
       if (wake_.wait_for(lock, std::chrono::milliseconds(20),
@@ -100,9 +100,9 @@ class Feed {
            (written_.load(std::memory_order_relaxed) - takenShared_.load(std::memory_order_acquire));
   }
 
-  // Reads until `most` frames are ready or the ring is full; false once there is nothing more to read:
-  // the last repeat is in, the file broke, or the voice is gone.
-  bool fill(std::uint64_t most) {
+  // Reads until the ring is full; false once there is nothing more to read: the last repeat is in, the
+  // file broke, or the voice is gone.
+  bool fill() {
     for (;;) {
       if (done_ == passFrames_) {
         if (pass_ == loops_) return false;
@@ -111,10 +111,10 @@ class Feed {
         reader_ = stream_->open(first_);
       }
       const std::uint64_t written = written_.load(std::memory_order_relaxed);
-      const std::uint64_t ready = Mixer::kRingFrames - room();
-      if (ready >= most || room() == 0) return true;
-      const std::uint64_t run = std::min(
-          {room(), most - ready, passFrames_ - done_, Mixer::kRingFrames - written % Mixer::kRingFrames});
+      const std::uint64_t space = room();
+      if (space == 0) return true;
+      const std::uint64_t run =
+          std::min({space, passFrames_ - done_, Mixer::kRingFrames - written % Mixer::kRingFrames});
       const std::size_t got =
           reader_->read(ring_.data() + (written % Mixer::kRingFrames) * Pcm::kChannels, std::size_t(run));
       if (got == 0) {
@@ -226,14 +226,8 @@ class Mixer::Voice {
   std::uint64_t done = 0;  // the audio thread's own count
 };
 
-Mixer::~Mixer() {
-  std::vector<std::shared_ptr<Voice>> voices;
-  {
-    std::lock_guard lock(mutex_);
-    voices.swap(voices_);
-  }
-  // Each voice's reader is told to stop and joined as the last owner lets it go.
-}
+// Each voice's reader is told to stop and joined as the last owner lets it go.
+Mixer::~Mixer() = default;
 
 std::shared_ptr<Mixer::Voice> Mixer::start(std::shared_ptr<const Pcm> pcm, std::uint64_t first, int loops,
                                            double volume, double pan, Ended ended) {
