@@ -53,7 +53,8 @@ double Audio::Channel::pan() const {
 
 double Audio::Channel::durationMs() const {
   if (!pcm) return -1;
-  return std::max(0.0, pcm->lengthMs - startMs) * (loops + 1);
+  // In double: INT_MAX repeats would overflow the count of passes.
+  return std::max(0.0, pcm->lengthMs - startMs) * (double(loops) + 1);
 }
 
 double Audio::Channel::position() const {
@@ -67,13 +68,24 @@ double Audio::Channel::position() const {
     case State::Playing:
       break;
   }
-  const double pass = pcm ? pcm->lengthMs - startMs : 0;
-  if (pass <= 0) return pcm ? std::max(startMs, pcm->lengthMs) : startMs;
+  if (!pcm || pcm->lengthMs - startMs <= 0) return pcm ? std::max(startMs, pcm->lengthMs) : startMs;
+  // Counted in frames, as the mixer counts them: milliseconds wrapped pass after pass would drift by the
+  // part of a frame a pass's length in milliseconds is off.
+  const std::uint64_t first = pcm->frameAt(startMs);
+  const std::uint64_t passFrames = pcm->frames - first;
   const auto engine = engine_.lock();
-  const std::optional<double> mixed = engine ? engine->mixedMs(*this) : std::nullopt;
-  const double elapsed = mixed ? *mixed : double(now() - startedAt);
-  if (elapsed >= durationMs()) return pcm->lengthMs;
-  return startMs + std::fmod(elapsed, pass);
+  const std::optional<std::uint64_t> mixed = engine ? engine->mixedFrames(*this) : std::nullopt;
+  if (passFrames == 0) return pcm->lengthMs;
+  std::uint64_t frames = 0;
+  if (mixed) {
+    if (*mixed / passFrames > std::uint64_t(loops)) return pcm->lengthMs;
+    frames = *mixed;
+  } else {
+    const double elapsedMs = double(now() - startedAt);
+    if (elapsedMs >= durationMs()) return pcm->lengthMs;
+    frames = std::uint64_t(std::llround(elapsedMs * Pcm::kRate / 1000.0));
+  }
+  return startMs + double(frames % passFrames) * 1000.0 / Pcm::kRate;
 }
 
 void Audio::Channel::stop() {
@@ -115,6 +127,7 @@ void Audio::schedule() {
 
 void Audio::turn() {
   queuedTurn_.reset();
+  collect();
   startWaiting();
   const std::uint32_t clock = now();
   std::vector<std::shared_ptr<Channel>> due;
@@ -135,7 +148,7 @@ void Audio::scheduleIfNeeded() {
   const bool clockWatches = std::any_of(playing_.begin(), playing_.end(), [](const auto& c) {
     return c->endsByClock_ && c->durationMs() >= 0;
   });
-  if (!waiting_.empty() || clockWatches) schedule();
+  if (!waiting_.empty() || clockWatches || awaitsReports()) schedule();
 }
 
 void Audio::startWaiting() {

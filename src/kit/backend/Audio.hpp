@@ -123,9 +123,13 @@ class Audio : public std::enable_shared_from_this<Audio> {
   virtual void volumeChanged(Channel&) {}
   virtual void halted(Channel&) {}
   virtual void completed(Channel&) {}
-  // Milliseconds of a playback it began that the engine has mixed so far, over all its passes; none
-  // leaves the position to the clock.
-  virtual std::optional<double> mixedMs(const Channel&) const { return std::nullopt; }
+  // Frames of a playback it began that the engine has mixed so far, over all its passes; none leaves the
+  // position to the clock.
+  virtual std::optional<std::uint64_t> mixedFrames(const Channel&) const { return std::nullopt; }
+  // At the start of every turn: the engine hands out what its mixing reported since the last.
+  virtual void collect() {}
+  // Whether the engine has reports to come, so that turns go on while it has.
+  virtual bool awaitsReports() const { return false; }
   // The engine's report that a playback it began has played to its end; ignored after a stop.
   void reachedEnd(const std::shared_ptr<Channel>& channel);
 
