@@ -2,6 +2,7 @@
 #include "kit/backend/Audio.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -30,6 +31,8 @@ SoundDecoder& decoder() {
 }
 
 std::uint32_t now() { return std::uint32_t(Lib::getTimer()); }
+
+std::atomic<std::ptrdiff_t> streamingHeld{0};
 
 }  // namespace
 
@@ -196,6 +199,10 @@ std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& 
   if (!decoder()) throw std::logic_error("kit: no sound decoder installed (kit::backend::useSoundDecoder)");
   return decoder()(file, request);
 }
+
+std::size_t streamingBytes() { return std::size_t(std::max<std::ptrdiff_t>(0, streamingHeld.load())); }
+
+void countStreamingBytes(std::ptrdiff_t change) { streamingHeld.fetch_add(change, std::memory_order_relaxed); }
 
 void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }
 

@@ -82,6 +82,11 @@ constexpr int kMaxSoundSeconds = 5 * 60;
 // kHz, eight channels) is refused from its header instead of holding up the frame for seconds.
 constexpr std::uint64_t kMaxDecodedFileBytes = std::uint64_t(kMaxSoundSeconds) * 48000 * 2 * 3;
 
+// What streamed playbacks hold in memory now, their rings and readers, counted in the asset budget beside
+// what sounds decoded whole take; engines add and take back what they hold.
+std::size_t streamingBytes();
+void countStreamingBytes(std::ptrdiff_t change);
+
 // Reads a sound file already opened into samples, or checks it for streaming; none when it is not open,
 // cannot be read or decoded, is longer than kMaxSoundSeconds, or decoded whole would take more than the
 // request allows. The file, not its name: the name may since be another file or a pipe. The kit has no
