@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/backend/sdl/Mixer.hpp"
+#include "kit/backend/sound/Mixer.hpp"
 #include "kit/backend/sdl/WavDecoder.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
@@ -55,7 +55,7 @@ void BM_MixSixteenVoices(benchmark::State& state) {
       state.SkipWithError("a sound did not load");
       return;
     }
-    mixer.start(pcm, 0, 1'000'000, 0.5, (n % 5 - 2) / 2.0, {});
+    mixer.start(pcm, 0, 1'000'000, 0.5, (n % 5 - 2) / 2.0, 0);
     ++n;
   }
   mixer.commit();

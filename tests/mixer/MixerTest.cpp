@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
-#include "kit/backend/sdl/Mixer.hpp"
-#include "kit/backend/sdl/MixerAudio.hpp"
+#include "kit/backend/sound/Mixer.hpp"
+#include "kit/backend/sound/MixerAudio.hpp"
 #include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
@@ -285,7 +285,7 @@ TEST_P(MixerTest, AFileChangedWhileItPlaysEndsInSilence) {
     // What was read ahead before the change plays: the ring, and at most as much again in the piece
     // being converted.
     if (streamed())
-      EXPECT_LE(heardEnd(0), changed + 2 * kit::backend::Mixer::kRingFrames);
+      EXPECT_LE(heardEnd(0), changed + 2 * kit::backend::Lane::kRingFrames);
     else
       EXPECT_GE(heardEnd(0), at + 3 * kRate - 100);
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "kit/backend/sdl/MixerAudio.hpp"
+#include "kit/backend/sound/MixerAudio.hpp"
 
 namespace kit::backend {
 

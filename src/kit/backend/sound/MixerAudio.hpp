@@ -4,24 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "kit/backend/Audio.hpp"
-#include "kit/backend/sdl/Mixer.hpp"
+#include "kit/backend/sound/Mixer.hpp"
 
 namespace kit::backend {
 
 // Each playback is a voice of the mixer, decoded and streamed alike, from the frame of its start position.
 // Its position is what the mixer has taken from it, so it follows what is heard even when the device runs
-// slower or faster than the clock; its end is reported once its last frame is mixed.
+// slower or faster than the clock; its end is reported on the first turn after its last frame is mixed.
 class MixerAudio : public Audio {
  public:
   // Called from the thread that pulls the mix: the next `frames` frames heard.
   void mix(std::int16_t* out, std::size_t frames) { mixer_.mix(out, frames); }
-  // For callers that mix faster than real time: waits until every streamed voice has `frames` frames
-  // read ahead, or all it will have.
+  // For callers that mix faster than real time: waits until every streamed voice heard has `frames`
+  // frames read ahead, or all it will have.
   void waitForReadAhead(std::size_t frames) { mixer_.waitForReadAhead(frames); }
 
  protected:
@@ -32,21 +33,23 @@ class MixerAudio : public Audio {
   void begunTogether() override { mixer_.commit(); }
   void volumeChanged(Channel& channel) override;
   void halted(Channel& channel) override;
-  std::optional<double> mixedMs(const Channel& channel) const override;
+  std::optional<std::uint64_t> mixedFrames(const Channel& channel) const override;
+  void collect() override;
+  bool awaitsReports() const override { return mixer_.holdsVoices(); }
 
  private:
   struct Playing {
     std::shared_ptr<Channel> owner;
-    std::shared_ptr<Mixer::Voice> voice;
+    Voice* voice;
   };
 
   const Playing* voiceOf(const Channel& channel) const;
-  void voiceEnded(int id);
 
   Mixer mixer_;
   int nextId_ = 0;
-  // The playbacks the mixer plays, by their voice number, until their end's notice has been handled.
-  std::map<int, Playing> voices_;
+  // The playbacks the mixer plays, by their voice number, until their end is handed out or they stop.
+  std::unordered_map<int, Playing> voices_;
+  std::vector<std::uintptr_t> ended_;
 };
 
 }  // namespace kit::backend

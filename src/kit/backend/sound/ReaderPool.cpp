@@ -1,0 +1,230 @@
+// Reader threads that fill the lanes of streamed voices, by need, with no timer and no wait on a read.
+#include "kit/backend/sound/ReaderPool.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "kit/Lib.hpp"
+#include "kit/backend/sound/Voice.hpp"
+
+namespace kit::backend {
+
+namespace {
+
+std::atomic<int> live{0};
+Wakeup liveChanged;
+
+// Sets the lane's kind from `from` to `to` within its current turn; false when it is not `from`.
+bool change(Lane& lane, std::uint64_t turn, Lane::Kind from, Lane::Kind to) {
+  std::uint64_t expected = Lane::state(turn, from);
+  return lane.word.compare_exchange_strong(expected, Lane::state(turn, to), std::memory_order_acq_rel,
+                                           std::memory_order_acquire);
+}
+
+}  // namespace
+
+ReaderPool::Core::~Core() {
+  for (Lane& lane : lanes)
+    if (lane.ring) countStreamingBytes(-std::ptrdiff_t(kLaneBytes));
+  for (Voice* voice : orphans) delete voice;
+}
+
+ReaderPool::ReaderPool() : core_(std::make_shared<Core>()) {}
+
+std::vector<Voice*> ReaderPool::close() {
+  // A lane in a read is abandoned, the others freed, so a reader that is not in a read now will never
+  // start one.
+  std::vector<Voice*> stillRead;
+  if (closed_) return stillRead;
+  closed_ = true;
+  for (Lane& lane : core_->lanes) {
+    for (;;) {
+      const std::uint64_t word = lane.word.load(std::memory_order_acquire);
+      const std::uint64_t turn = Lane::turnOf(word);
+      const Lane::Kind kind = Lane::kindOf(word);
+      if (kind == Lane::Free) break;
+      if (kind == Lane::Abandoned) {
+        stillRead.push_back(lane.voice);
+        break;
+      }
+      if (change(lane, turn, kind, kind == Lane::Reading ? Lane::Abandoned : Lane::Free)) continue;
+    }
+  }
+  core_->orphans.insert(core_->orphans.end(), stillRead.begin(), stillRead.end());
+  return stillRead;
+}
+
+ReaderPool::~ReaderPool() {
+  close();
+  core_->quit.store(true, std::memory_order_release);
+  core_->work.wake();
+  for (Reader& reader : readers_) {
+    // A reader still in a read is left to finish it; it holds the core, and ends after.
+    if (reader.busy->load(std::memory_order_acquire))
+      reader.thread.detach();
+    else
+      reader.thread.join();
+  }
+}
+
+bool ReaderPool::start() {
+  if (started_) return !readers_.empty();
+  started_ = true;
+  try {
+    for (int i = 0; i < kReaders; ++i) {
+      auto busy = std::make_shared<std::atomic<bool>>(false);
+      readers_.push_back({std::thread([core = core_, busy] { run(core, busy); }), busy});
+    }
+  } catch (const std::exception& e) {
+    // Fewer readers serve all the same; none leaves streamed sounds silent, each with its timing.
+    if (readers_.empty())
+      Lib::trace("Streamed sounds play silent: could not start a thread to read them (" + std::string(e.what()) +
+                 ")");
+  }
+  return !readers_.empty();
+}
+
+Lane* ReaderPool::take(Voice& voice, std::uint64_t from) {
+  for (Lane& lane : core_->lanes) {
+    const std::uint64_t word = lane.word.load(std::memory_order_acquire);
+    if (Lane::kindOf(word) != Lane::Free) continue;
+    lane.voice = &voice;
+    lane.from = from;
+    lane.written.store(0, std::memory_order_relaxed);
+    lane.taken.store(0, std::memory_order_relaxed);
+    lane.over.store(false, std::memory_order_relaxed);
+    lane.broken.store(false, std::memory_order_relaxed);
+    // Only the audio thread moves a lane out of Free, so the new turn cannot be lost to a race.
+    lane.word.store(Lane::state(Lane::turnOf(word) + 1, Lane::Active), std::memory_order_release);
+    return &lane;
+  }
+  return nullptr;
+}
+
+void ReaderPool::letGo(Lane& lane) {
+  for (;;) {
+    const std::uint64_t word = lane.word.load(std::memory_order_acquire);
+    const std::uint64_t turn = Lane::turnOf(word);
+    switch (Lane::kindOf(word)) {
+      case Lane::Active:
+        if (change(lane, turn, Lane::Active, Lane::Free)) return;
+        break;
+      case Lane::Reading:
+        if (change(lane, turn, Lane::Reading, Lane::Abandoned)) return;
+        break;
+      case Lane::Free:
+      case Lane::Abandoned:
+        return;
+    }
+  }
+}
+
+bool ReaderPool::holds(const Lane& lane, std::uint64_t turn) {
+  return lane.word.load(std::memory_order_acquire) == Lane::state(turn, Lane::Abandoned);
+}
+
+int ReaderPool::liveReaders() { return live.load(std::memory_order_acquire); }
+
+void ReaderPool::waitForNoReaders() {
+  for (;;) {
+    const std::uint32_t seen = liveChanged.count();
+    if (liveReaders() == 0) return;
+    liveChanged.wait(seen);
+  }
+}
+
+void ReaderPool::run(const std::shared_ptr<Core>& core, const std::shared_ptr<std::atomic<bool>>& busy) {
+  live.fetch_add(1, std::memory_order_acq_rel);
+  for (;;) {
+    const std::uint32_t seen = core->work.count();
+    if (core->quit.load(std::memory_order_acquire)) break;
+    busy->store(true, std::memory_order_release);
+    std::uint64_t turn = 0;
+    Lane* lane = claim(*core, turn);
+    if (lane) serve(*core, *lane, turn);
+    busy->store(false, std::memory_order_release);
+    if (!lane) core->work.wait(seen);
+  }
+  live.fetch_sub(1, std::memory_order_acq_rel);
+  liveChanged.wake();
+}
+
+Lane* ReaderPool::claim(Core& core, std::uint64_t& turn) {
+  // The lane read the least far ahead that has room for a piece, or has just been given.
+  for (;;) {
+    Lane* best = nullptr;
+    std::uint64_t bestWord = 0;
+    std::size_t bestReady = 0;
+    for (Lane& lane : core.lanes) {
+      const std::uint64_t word = lane.word.load(std::memory_order_acquire);
+      if (Lane::kindOf(word) != Lane::Active || lane.over.load(std::memory_order_acquire)) continue;
+      const std::size_t ready = lane.ready();
+      if (Lane::kRingFrames - ready < kRefill && lane.readerTurn == Lane::turnOf(word)) continue;
+      if (!best || ready < bestReady) {
+        best = &lane;
+        bestWord = word;
+        bestReady = ready;
+      }
+    }
+    if (!best) return nullptr;
+    turn = Lane::turnOf(bestWord);
+    if (change(*best, turn, Lane::Active, Lane::Reading)) return best;
+  }
+}
+
+void ReaderPool::serve(Core& core, Lane& lane, std::uint64_t turn) {
+  const Voice& voice = *lane.voice;
+  auto broke = [&lane] {
+    lane.broken.store(true, std::memory_order_release);
+    lane.over.store(true, std::memory_order_release);
+  };
+  if (lane.readerTurn != turn) {
+    lane.readerTurn = turn;
+    lane.reader.reset();
+    lane.readAt = lane.from;
+  }
+  if (!lane.ring) {
+    lane.ring.reset(new (std::nothrow) std::int16_t[Lane::kRingFrames * Pcm::kChannels]);
+    if (lane.ring) countStreamingBytes(std::ptrdiff_t(kLaneBytes));
+  }
+  try {
+    if (!lane.ring) {
+      broke();
+    } else if (lane.readAt >= voice.total) {
+      lane.over.store(true, std::memory_order_release);
+    } else {
+      if (!lane.reader) {
+        const std::uint64_t inPass = lane.readAt % voice.passFrames;
+        lane.reader = voice.pcm->stream->open(voice.first + inPass);
+        lane.passLeft = voice.passFrames - inPass;
+      }
+      const std::uint64_t written = lane.written.load(std::memory_order_relaxed);
+      const std::uint64_t room = Lane::kRingFrames - (written - lane.taken.load(std::memory_order_acquire));
+      const std::size_t run = std::size_t(std::min<std::uint64_t>(
+          {room, kPiece, lane.passLeft, Lane::kRingFrames - written % Lane::kRingFrames}));
+      const std::size_t got =
+          run == 0 ? 0 : lane.reader->read(lane.ring.get() + (written % Lane::kRingFrames) * Pcm::kChannels, run);
+      lane.written.store(written + got, std::memory_order_release);
+      lane.readAt += got;
+      lane.passLeft -= got;
+      if (got < run) {
+        broke();
+      } else if (lane.passLeft == 0) {
+        // The next pass starts again at the playback's first frame, through a reader of its own.
+        lane.reader.reset();
+        if (lane.readAt >= voice.total) lane.over.store(true, std::memory_order_release);
+      }
+    }
+  } catch (const std::exception&) {
+    // Memory or a resource refused while opening or reading: this voice is silent from here.
+    broke();
+  }
+  core.filled.wake();
+  // Back to the mixer, or, let go of while it was read, free for the next voice.
+  if (!change(lane, turn, Lane::Reading, Lane::Active)) lane.word.store(Lane::state(turn, Lane::Free), std::memory_order_release);
+}
+
+}  // namespace kit::backend
