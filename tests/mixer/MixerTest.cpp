@@ -17,17 +17,21 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
-#include "kit/backend/sound/Mixer.hpp"
+#include "kit/backend/sound/Lane.hpp"
 #include "kit/backend/sound/MixerAudio.hpp"
+#include "kit/backend/sound/ReaderPool.hpp"
 #include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
+#include "mixer/RealTimeWatch.hpp"
 #include "support/Harness.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
+using kit::backend::Lane;
 using kit::backend::MixerAudio;
 using kit::backend::Pcm;
+using kit::backend::ReaderPool;
 using kit::media::Sound;
 using kit::media::SoundChannel;
 using kit::media::SoundTransform;
@@ -61,11 +65,29 @@ double amplitudeOf(const std::vector<std::int16_t>& heard, std::size_t from, std
   return 2 * std::sqrt(s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2) / double(frames);
 }
 
+// Pulls the mix as the device does: every step checked for allocations and locks.
+void mixStep(MixerAudio& engine, std::int16_t* out, std::size_t frames) {
+  const std::size_t allocations = testkit::MixingStep::allocations();
+  const std::size_t locks = testkit::MixingStep::locks();
+  {
+    testkit::MixingStep step;
+    engine.mix(out, frames);
+  }
+  EXPECT_EQ(testkit::MixingStep::allocations(), allocations) << "the mixing step allocated or freed";
+  EXPECT_EQ(testkit::MixingStep::locks(), locks) << "the mixing step took a lock";
+}
+
 class MixerTest : public ::testing::TestWithParam<bool> {
  protected:
   MixerTest() {
     harness.boot({});
     kit::backend::useAudio(engine);
+  }
+  ~MixerTest() override {
+    // The engine goes, and its readers with it: no thread outlives the test.
+    kit::backend::useAudio(nullptr);
+    engine.reset();
+    ReaderPool::waitForNoReaders();
   }
 
   bool streamed() const { return GetParam(); }
@@ -98,7 +120,7 @@ class MixerTest : public ::testing::TestWithParam<bool> {
       engine->waitForReadAhead(count);
       const std::size_t at = heard.size();
       heard.resize(at + count * 2);
-      engine->mix(heard.data() + at, count);
+      mixStep(*engine, heard.data() + at, count);
     }
     harness.frames(1);
   }
@@ -299,6 +321,81 @@ TEST_P(MixerTest, AFileChangedWhileItPlaysEndsInSilence) {
   }
 }
 
+// A thousand playbacks at once: the 64 loudest are mixed (of equals, the newest), every other one goes on
+// in silence with its position and its end, and one silenced is heard again from where it has got to.
+TEST_P(MixerTest, AThousandPlaybacksKeepTimeWithTheLoudestSixtyFourHeard) {
+  constexpr int kLevel = 100;
+  constexpr std::size_t kLoud = kit::backend::Mixer::kMaxHeard;
+  auto swept = sweepSound(3);
+  auto steady = sound("steady.wav", testkit::wavOf({kRate, 2, 16, kRate}, [](double) { return kLevel / 32767.0; }));
+  auto sweepChannel = swept->play();
+  harness.frames(1);
+  const std::size_t sweepAt = heardFrames();
+  // As loud as the sweep and newer, so they, not the sweep, are heard; the quiet ones at a quarter.
+  std::vector<std::shared_ptr<SoundChannel>> loud, quiet;
+  std::vector<bool> endsOfLoud;
+  for (std::size_t i = 0; i < 1000; ++i) {
+    const bool isLoud = i % 15 == 0 && loud.size() < kLoud;
+    auto channel = steady->play();
+    channel->setSoundTransform(transform(isLoud ? 1 : 0.25));
+    endsOfLoud.resize(std::size_t(watch(*channel)) + 1);
+    endsOfLoud.back() = isLoud;
+    (isLoud ? loud : quiet).push_back(channel);
+  }
+  ASSERT_EQ(loud.size(), kLoud);
+  const std::size_t at = heardFrames();
+  hearFor(300);
+  for (std::size_t f = at; f < heardFrames(); ++f)
+    ASSERT_EQ(heard[f * 2], int(kLoud) * kLevel) << "frame " << f << ": not the 64 loudest alone";
+  const double mixedMs = double(heardFrames() - at) * 1000 / kRate;
+  for (const auto& channel : quiet) ASSERT_DOUBLE_EQ(channel->position(), mixedMs);
+  EXPECT_DOUBLE_EQ(sweepChannel->position(), double(heardFrames() - sweepAt) * 1000 / kRate);
+
+  // The sweep is now the loudest, beside the 63 newest quiet ones, and goes on from where it had got to.
+  for (const auto& channel : loud) channel->stop();
+  const std::size_t rejoined = heardFrames();
+  hearFor(200);
+  const int quietLevel = (kLevel * 4096) >> 14;
+  for (std::size_t f = rejoined; f < heardFrames(); ++f)
+    ASSERT_EQ(heard[f * 2] - int(kLoud - 1) * quietLevel, reference[(f - sweepAt) * 2]) << "frame " << f;
+
+  hearUntil(at + kRate + kBuffer);
+  for (std::size_t i = 0; i < ends.size(); ++i) ASSERT_EQ(ends[i], endsOfLoud[i] ? 0 : 1) << "playback " << i;
+  for (const auto& channel : quiet) ASSERT_EQ(channel->position(), 1000);
+}
+
+// A stop on the event thread that crosses the end on the audio thread: no end is reported for a stopped
+// playback, and nothing is left behind.
+TEST_P(MixerTest, AStopThatCrossesTheEndReportsNoEnd) {
+  auto tone = sound("short.wav", testkit::wavBytes({kRate, 2, 16, 2000}, 440, 0.3));
+  auto channel = tone->play();
+  const int end = watch(*channel);
+  harness.frames(1);
+  // The whole sound is mixed, but the turn that would hand out its end has not come.
+  std::vector<std::int16_t> out(kBuffer * 2 * 3);
+  engine->waitForReadAhead(3 * kBuffer);
+  mixStep(*engine, out.data(), 3 * kBuffer);
+  channel->stop();
+  harness.frames(3);
+  EXPECT_EQ(ends[end], 0);
+  EXPECT_DOUBLE_EQ(channel->position(), tone->length());
+}
+
+// "Loop forever" plays on, every pass from the start position, with the position inside the pass.
+TEST_P(MixerTest, LoopingForeverPlaysOn) {
+  auto swept = sweepSound(0.05);
+  auto channel = swept->play(10, std::numeric_limits<int>::max());
+  const int end = watch(*channel);
+  const std::size_t first = 441;
+  const std::size_t pass = reference.size() / 2 - first;
+  const std::size_t at = heardFrames();
+  hearFor(1000);
+  for (std::size_t k = 0; k + 1 < (heardFrames() - at) / pass; ++k)
+    ASSERT_TRUE(heardExactly(at + k * pass, pass, first)) << "pass " << k;
+  EXPECT_EQ(ends[end], 0);
+  EXPECT_DOUBLE_EQ(channel->position(), 10 + double((heardFrames() - at) % pass) * 1000 / kRate);
+}
+
 INSTANTIATE_TEST_SUITE_P(DecodedAndStreamed, MixerTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Streamed" : "Decoded"; });
 
@@ -309,6 +406,12 @@ class StalledStream final : public Pcm::Stream {
     std::mutex mutex;
     std::condition_variable opened;
     bool open = false;
+    int inside = 0;  // reads begun
+
+    void waitForARead() {
+      std::unique_lock lock(mutex);
+      opened.wait(lock, [this] { return inside > 0; });
+    }
   };
 
   explicit StalledStream(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
@@ -321,6 +424,8 @@ class StalledStream final : public Pcm::Stream {
     explicit Reader(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
     std::size_t read(std::int16_t* into, std::size_t frames) override {
       std::unique_lock lock(gate_->mutex);
+      ++gate_->inside;
+      gate_->opened.notify_all();
       gate_->opened.wait(lock, [this] { return gate_->open; });
       std::fill(into, into + frames * 2, std::int16_t(1000));
       return frames;
@@ -333,7 +438,9 @@ class StalledStream final : public Pcm::Stream {
   std::shared_ptr<Gate> gate_;
 };
 
-TEST(MixerStall, AStalledReadIsAGapInThatVoiceAlone) {
+// A read that stalls is a gap in its own voice alone: the playbacks begun with it start once they have
+// waited a moment for it, and a stop or the engine's end never waits for the read.
+TEST(MixerStall, AStalledReadHoldsNothingButItsOwnVoice) {
   testkit::Harness harness;
   harness.boot({});
   auto engine = std::make_shared<MixerAudio>();
@@ -350,23 +457,57 @@ TEST(MixerStall, AStalledReadIsAGapInThatVoiceAlone) {
   auto& audio = kit::backend::audio();
   auto late = audio.play(stalled, 0, 0, {});
   auto onTime = audio.play(steady, 0, 0, {});
+  auto alsoStalled = audio.play(stalled, 0, 0, {});
   harness.frames(1);
 
   std::vector<std::int16_t> out(kBuffer * 2);
-  for (int i = 0; i < 10; ++i) engine->mix(out.data(), kBuffer);
+  for (int i = 0; i < 10; ++i) mixStep(*engine, out.data(), kBuffer);
   EXPECT_EQ(out.front(), 2000);
   EXPECT_EQ(out.back(), 2000);
   EXPECT_EQ(late->position(), 0);
-  EXPECT_DOUBLE_EQ(onTime->position(), 10.0 * kBuffer * 1000 / kRate);
+  EXPECT_DOUBLE_EQ(onTime->position(), double(10 * kBuffer - kit::backend::Mixer::kJoinWaitFrames) * 1000 / kRate);
+
+  // Stopped while its reader is stuck: at once, and the other stalled one goes on waiting.
+  alsoStalled->stop();
+  harness.frames(1);
   {
     std::lock_guard lock(gate->mutex);
     gate->open = true;
   }
   gate->opened.notify_all();
   engine->waitForReadAhead(kBuffer);
-  engine->mix(out.data(), kBuffer);
+  mixStep(*engine, out.data(), kBuffer);
   EXPECT_EQ(out.front(), 3000);
   EXPECT_DOUBLE_EQ(late->position(), double(kBuffer) * 1000 / kRate);
+}
+
+TEST(MixerStall, TheEngineGoesAtOnceWhileAReadIsStuck) {
+  testkit::Harness harness;
+  harness.boot({});
+  auto engine = std::make_shared<MixerAudio>();
+  kit::backend::useAudio(engine);
+  auto gate = std::make_shared<StalledStream::Gate>();
+  auto stalled = std::make_shared<Pcm>();
+  stalled->stream = std::make_shared<StalledStream>(gate);
+  stalled->frames = kRate;
+  stalled->lengthMs = 1000;
+  auto channel = kit::backend::audio().play(stalled, 0, 0, {});
+  harness.frames(1);
+  std::vector<std::int16_t> out(kBuffer * 2);
+  mixStep(*engine, out.data(), kBuffer);
+  gate->waitForARead();
+  channel->stop();
+  // Every reader but the stuck one ends with the engine; that one ends when its read returns.
+  kit::backend::useAudio(nullptr);
+  engine.reset();
+  EXPECT_GE(ReaderPool::liveReaders(), 1);
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->open = true;
+  }
+  gate->opened.notify_all();
+  ReaderPool::waitForNoReaders();
+  EXPECT_EQ(ReaderPool::liveReaders(), 0);
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ void Mixer::chooseHeard() {
     return a->loudness != b->loudness ? a->loudness > b->loudness : a->order > b->order;
   };
   for (Voice* voice = playing_; voice; voice = voice->next) {
+    // A voice being stopped is retired at the next chunk; it is never chosen over one that plays on.
+    if (voice->stopAsked.load(std::memory_order_relaxed)) continue;
     voice->loudness = loudness(*voice);
     if (count < kMaxHeard) {
       chosen[count++] = voice;
@@ -197,7 +199,9 @@ bool Mixer::joinReady() const {
   for (const Voice* voice = playing_; voice; voice = voice->next) {
     if (!voice->joining || !voice->lane) continue;
     const Lane& lane = *voice->lane;
-    const std::uint64_t wanted = std::min<std::uint64_t>(kJoinWaitFrames, voice->total - voice->done);
+    // As much as a reader's first piece gives: it stops at the end of a pass.
+    const std::uint64_t wanted = std::min<std::uint64_t>(
+        {kJoinWaitFrames, voice->total - voice->done, voice->passFrames - voice->done % voice->passFrames});
     if (lane.ready() < wanted && !lane.over.load(std::memory_order_acquire)) return false;
   }
   return true;
