@@ -1,6 +1,8 @@
 // What is heard, buffer by buffer through the mixing step, of sounds decoded whole and streamed from their
 // files alike: overlaps, starts, stops, repeats, converted rates and files that change while they play.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +19,10 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
+#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/backend/sound/Lane.hpp"
 #include "kit/backend/sound/MixerAudio.hpp"
 #include "kit/backend/sound/ReaderPool.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
 #include "mixer/RealTimeWatch.hpp"
@@ -327,7 +329,8 @@ TEST_P(MixerTest, AThousandPlaybacksKeepTimeWithTheLoudestSixtyFourHeard) {
   constexpr int kLevel = 100;
   constexpr std::size_t kLoud = kit::backend::Mixer::kMaxHeard;
   auto swept = sweepSound(3);
-  auto steady = sound("steady.wav", testkit::wavOf({kRate, 2, 16, kRate}, [](double) { return kLevel / 32767.0; }));
+  auto steady =
+      sound("steady.wav", testkit::wavOf({kRate, 2, 16, kRate}, [](double) { return kLevel / 32767.0; }));
   auto sweepChannel = swept->play();
   harness.frames(1);
   const std::size_t sweepAt = heardFrames();
@@ -465,7 +468,8 @@ TEST(MixerStall, AStalledReadHoldsNothingButItsOwnVoice) {
   EXPECT_EQ(out.front(), 2000);
   EXPECT_EQ(out.back(), 2000);
   EXPECT_EQ(late->position(), 0);
-  EXPECT_DOUBLE_EQ(onTime->position(), double(10 * kBuffer - kit::backend::Mixer::kJoinWaitFrames) * 1000 / kRate);
+  EXPECT_DOUBLE_EQ(onTime->position(),
+                   double(10 * kBuffer - kit::backend::Mixer::kJoinWaitFrames) * 1000 / kRate);
 
   // Stopped while its reader is stuck: at once, and the other stalled one goes on waiting.
   alsoStalled->stop();
@@ -508,6 +512,62 @@ TEST(MixerStall, TheEngineGoesAtOnceWhileAReadIsStuck) {
   gate->opened.notify_all();
   ReaderPool::waitForNoReaders();
   EXPECT_EQ(ReaderPool::liveReaders(), 0);
+}
+
+// A stream that gives a steady level.
+class SteadyStream final : public Pcm::Stream {
+ public:
+  std::unique_ptr<Pcm::Reader> open(std::uint64_t) const override { return std::make_unique<Reader>(); }
+
+ private:
+  struct Reader final : Pcm::Reader {
+    std::size_t read(std::int16_t* into, std::size_t frames) override {
+      std::fill(into, into + frames * 2, std::int16_t(1000));
+      return frames;
+    }
+  };
+};
+
+// Run in a child process of its own: 0 when a streamed playback with no reader thread was silent, in time,
+// ended once, and the line saying why was traced.
+int silentWithoutReaders() {
+  // The superuser is not held to the limit: the child gives up its rights first.
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+  const rlimit none{0, 0};
+  if (setrlimit(RLIMIT_NPROC, &none) != 0) return 3;
+  testkit::Harness harness;
+  harness.boot({});
+  auto engine = std::make_shared<MixerAudio>();
+  kit::backend::useAudio(engine);
+  auto pcm = std::make_shared<Pcm>();
+  pcm->stream = std::make_shared<SteadyStream>();
+  pcm->frames = 3 * kBuffer;
+  pcm->lengthMs = double(pcm->frames) * 1000 / kRate;
+  auto channel = kit::backend::audio().play(pcm, 0, 0, {});
+  int ended = 0;
+  channel->addEventListener(kit::events::Event::SOUND_COMPLETE, [&ended](kit::events::Event&) { ++ended; });
+  harness.frames(1);
+  std::vector<std::int16_t> out(kBuffer * 2);
+  int loud = 0;
+  for (int i = 0; i < 2; ++i) {
+    engine->mix(out.data(), kBuffer);
+    loud += int(std::count_if(out.begin(), out.end(), [](std::int16_t s) { return s != 0; }));
+  }
+  const bool inTime = channel->position() == double(2 * kBuffer) * 1000 / kRate;
+  engine->mix(out.data(), kBuffer);
+  harness.frames(1);
+  const auto traces = harness.traceMessages();
+  const bool said = std::any_of(traces.begin(), traces.end(), [](const std::string& line) {
+    return line.find("Streamed sounds play silent: could not start a thread") == 0;
+  });
+  return loud == 0 && inTime && ended == 1 && said ? 0 : 1;
+}
+
+// Where no thread may start (the user's process limit), streamed playbacks play silent, in time, and end
+// on time; one line says why, and nothing is thrown at the player.
+TEST(MixerReaders, WithNoThreadToReadAStreamedSoundIsSilentInTime) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(silentWithoutReaders()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
