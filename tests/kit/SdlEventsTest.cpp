@@ -11,6 +11,7 @@
 
 #include "kit/Lib.hpp"
 #include "kit/backend/sdl/SdlBackend.hpp"
+#include "kit/backend/sdl/WindowLimits.hpp"
 #include "kit/display/Stage.hpp"
 #include "kit/events/FocusEvent.hpp"
 #include "kit/events/JoystickEvent.hpp"

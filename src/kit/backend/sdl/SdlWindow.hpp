@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/backend/Backend.hpp"
-#include "kit/backend/sdl/SdlBackend.hpp"
+#include "kit/backend/sdl/WindowLimits.hpp"
 #include "kit/backend/sdl/XImageSender.hpp"
 
 namespace kit::display {

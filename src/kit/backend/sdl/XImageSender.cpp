@@ -12,7 +12,7 @@
 #include <bit>
 #include <vector>
 
-#include "kit/backend/sdl/SdlBackend.hpp"
+#include "kit/backend/sdl/WindowLimits.hpp"
 
 namespace kit::backend {
 
