@@ -202,7 +202,9 @@ std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& 
 
 std::size_t streamingBytes() { return std::size_t(std::max<std::ptrdiff_t>(0, streamingHeld.load())); }
 
-void countStreamingBytes(std::ptrdiff_t change) { streamingHeld.fetch_add(change, std::memory_order_relaxed); }
+void countStreamingBytes(std::ptrdiff_t change) {
+  streamingHeld.fetch_add(change, std::memory_order_relaxed);
+}
 
 void useSoundDecoder(SoundDecoder decode) { decoder() = std::move(decode); }
 

@@ -18,7 +18,8 @@ std::int32_t fixedGain(double gain) {
   return std::int32_t(std::lround(std::isnan(gain) ? 0 : std::clamp(gain, 0.0, 1.0) * kUnity));
 }
 
-void add(std::int32_t* sum, const std::int16_t* from, std::size_t frames, std::int32_t left, std::int32_t right) {
+void add(std::int32_t* sum, const std::int16_t* from, std::size_t frames, std::int32_t left,
+         std::int32_t right) {
   for (std::size_t i = 0; i < frames; ++i) {
     sum[2 * i] += (std::int32_t(from[2 * i]) * left) >> kGainBits;
     sum[2 * i + 1] += (std::int32_t(from[2 * i + 1]) * right) >> kGainBits;
@@ -81,7 +82,8 @@ void Mixer::collect(std::vector<std::uintptr_t>& ended) {
     voice = next;
   }
   // Ends of the same buffer go out in the order the playbacks started.
-  std::sort(endedVoices.begin(), endedVoices.end(), [](const Voice* a, const Voice* b) { return a->order < b->order; });
+  std::sort(endedVoices.begin(), endedVoices.end(),
+            [](const Voice* a, const Voice* b) { return a->order < b->order; });
   for (const Voice* voice : endedVoices) ended.push_back(voice->tag);
   std::erase_if(lingering_, [this](Voice* voice) {
     if (stillRead(*voice)) return false;
@@ -95,8 +97,10 @@ bool Mixer::stillRead(const Voice& voice) const {
 }
 
 void Mixer::destroy(Voice* voice) {
-  if (voice->ownedPrev) voice->ownedPrev->ownedNext = voice->ownedNext;
-  else owned_ = voice->ownedNext;
+  if (voice->ownedPrev)
+    voice->ownedPrev->ownedNext = voice->ownedNext;
+  else
+    owned_ = voice->ownedNext;
   if (voice->ownedNext) voice->ownedNext->ownedPrev = voice->ownedPrev;
   delete voice;
 }

@@ -12,8 +12,8 @@ bool MixerAudio::begin(const std::shared_ptr<Channel>& playback) {
   if (first >= channel.pcm->frames) return false;
   const int id = nextId_++;
   try {
-    Voice* voice = mixer_.start(channel.pcm, first, channel.loops, channel.volume(), channel.pan(),
-                                std::uintptr_t(id));
+    Voice* voice =
+        mixer_.start(channel.pcm, first, channel.loops, channel.volume(), channel.pan(), std::uintptr_t(id));
     voices_[id] = {playback, voice};
   } catch (const std::bad_alloc&) {
     // No memory for a voice: this playback is silent, and keeps its timing and its end by the clock.
@@ -24,7 +24,8 @@ bool MixerAudio::begin(const std::shared_ptr<Channel>& playback) {
 }
 
 void MixerAudio::volumeChanged(Channel& channel) {
-  if (const Playing* playing = voiceOf(channel)) Mixer::setGains(*playing->voice, channel.volume(), channel.pan());
+  if (const Playing* playing = voiceOf(channel))
+    Mixer::setGains(*playing->voice, channel.volume(), channel.pan());
 }
 
 void MixerAudio::halted(Channel& channel) {

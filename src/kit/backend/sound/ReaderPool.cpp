@@ -81,8 +81,8 @@ bool ReaderPool::start() {
   } catch (const std::exception& e) {
     // Fewer readers serve all the same; none leaves streamed sounds silent, each with its timing.
     if (readers_.empty())
-      Lib::trace("Streamed sounds play silent: could not start a thread to read them (" + std::string(e.what()) +
-                 ")");
+      Lib::trace("Streamed sounds play silent: could not start a thread to read them (" +
+                 std::string(e.what()) + ")");
   }
   return !readers_.empty();
 }
@@ -206,7 +206,8 @@ void ReaderPool::serve(Core& core, Lane& lane, std::uint64_t turn) {
       const std::size_t run = std::size_t(std::min<std::uint64_t>(
           {room, kPiece, lane.passLeft, Lane::kRingFrames - written % Lane::kRingFrames}));
       const std::size_t got =
-          run == 0 ? 0 : lane.reader->read(lane.ring.get() + (written % Lane::kRingFrames) * Pcm::kChannels, run);
+          run == 0 ? 0
+                   : lane.reader->read(lane.ring.get() + (written % Lane::kRingFrames) * Pcm::kChannels, run);
       lane.written.store(written + got, std::memory_order_release);
       lane.readAt += got;
       lane.passLeft -= got;
@@ -224,7 +225,8 @@ void ReaderPool::serve(Core& core, Lane& lane, std::uint64_t turn) {
   }
   core.filled.wake();
   // Back to the mixer, or, let go of while it was read, free for the next voice.
-  if (!change(lane, turn, Lane::Reading, Lane::Active)) lane.word.store(Lane::state(turn, Lane::Free), std::memory_order_release);
+  if (!change(lane, turn, Lane::Reading, Lane::Active))
+    lane.word.store(Lane::state(turn, Lane::Free), std::memory_order_release);
 }
 
 }  // namespace kit::backend

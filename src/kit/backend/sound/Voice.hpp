@@ -16,7 +16,8 @@ class Lane;
 // handed over through the mixer's hand-off lists.
 class Voice {
  public:
-  Voice(std::shared_ptr<const Pcm> pcm, std::uint64_t first, int loops, std::uint64_t order, std::uintptr_t tag)
+  Voice(std::shared_ptr<const Pcm> pcm, std::uint64_t first, int loops, std::uint64_t order,
+        std::uintptr_t tag)
       : pcm(std::move(pcm)),
         first(first),
         passFrames(this->pcm->frames - first),
@@ -47,12 +48,12 @@ class Voice {
   std::uint64_t done = 0;
   Voice* next = nullptr;  // in the mixer's list of voices that play
   bool heard = false;
-  bool chosen = false;          // scratch, while the loudest are chosen
-  std::uint64_t loudness = 0;   // scratch: its gains as they were when the loudest were chosen
-  bool ended = false;     // handed back at its natural end rather than stopped
-  bool joining = false;   // held back to start with the streamed voices begun with it
-  bool readerless = false;  // streamed with no reader to read it: silence with its timing
-  Lane* lane = nullptr;   // the ring a streamed voice is heard from, while heard
+  bool chosen = false;         // scratch, while the loudest are chosen
+  std::uint64_t loudness = 0;  // scratch: its gains as they were when the loudest were chosen
+  bool ended = false;          // handed back at its natural end rather than stopped
+  bool joining = false;        // held back to start with the streamed voices begun with it
+  bool readerless = false;     // streamed with no reader to read it: silence with its timing
+  Lane* lane = nullptr;        // the ring a streamed voice is heard from, while heard
   std::uint64_t laneTurn = 0;  // which of the lane's turns was this voice's
   // Read by the event thread once the voice is handed back: whether its lane has let go of it.
   Lane* lastLane = nullptr;
