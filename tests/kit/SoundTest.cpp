@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -56,6 +57,19 @@ class SoundTest : public ::testing::Test {
     auto sound = std::make_shared<Sound>(kit::net::URLRequest(path));
     EXPECT_TRUE(sound->loaded());
     return sound;
+  }
+  // Music only checks its file, however long the sound.
+  std::shared_ptr<Sound> music(const std::string& wav) {
+    auto sound = std::make_shared<Sound>(kit::net::URLRequest(files.write("music.wav", wav)), nullptr, true);
+    EXPECT_TRUE(sound->loaded());
+    return sound;
+  }
+  // Steps the frame in which the playback just asked for begins; answers when, by the kit's clock.
+  std::uint32_t began() {
+    const std::size_t before = played().size();
+    harness.frames(1);
+    EXPECT_EQ(played().size(), before + 1);
+    return played().back().at;
   }
   // Steps frames until the kit's clock reads at least `ms`.
   void until(std::int32_t ms) {
@@ -242,6 +256,88 @@ TEST_F(SoundTest, PositionFollowsTheClockFromTheStartAndRepeatsForLoops) {
   EXPECT_EQ(ends.at, (std::vector<std::int32_t>{std::int32_t(began) + 183}));
   EXPECT_EQ(played()[0].startMs, 40);
   EXPECT_EQ(played()[0].loops, 2);
+}
+
+// 97 frames at 10 kHz last 9.7 ms, but 427.77 frames of the mixing format: what is heard is 428 of them,
+// 9.7052 ms, from 0, or the 282 from frame 146 (3.3 ms). Wrapped in milliseconds, every repeat drifts from
+// that by the part of a frame the pass's length is off; counted in frames, no number of repeats does, not
+// even INT_MAX (looping for good) after the clock has counted for days.
+TEST_F(SoundTest, APositionIsWhatIsHeardAfterAnyNumberOfRepeats) {
+  const std::string short97 = testkit::wavBytes({10000, 1, 16, 97});
+  const std::string longest = testkit::silentWavBytes({8000, 1, 8, 0}, kit::backend::kMaxSoundSeconds * 8000);
+  constexpr int kForGood = std::numeric_limits<int>::max();
+  const struct {
+    const char* what;
+    const std::string& wav;
+    double startMs;
+    int loops;
+    std::uint32_t after;
+    double position;
+  } cases[] = {
+      {"500 repeats in", short97, 0, 1000, 4855, 105.5 / 44.1},
+      {"from between two frames, 500 repeats in", short97, 3.3, 1000, 3199, 3.3 + 75.9 / 44.1},
+      {"looping for good, a day in", short97, 0, kForGood, 86'400'000, 388 / 44.1},
+      {"looping for good, 46 days in", short97, 0, kForGood, 4'000'000'000, 304 / 44.1},
+      // The longest sound from 1 s, 299 s a pass: over all its repeats its frames pass 2^53, a double's
+      // exact integers, and in 44100ths of a millisecond, 2^64.
+      {"the longest sound, looping for good", longest, 1000, kForGood, 4'000'000'000, 278'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ends ends;
+    const auto sound = music(c.wav);
+    auto channel = sound->play(c.startMs, c.loops);
+    ends.watch(*channel);
+    const std::uint32_t began = this->began();
+    harness.input().setClock(began + c.after);
+    EXPECT_NEAR(channel->position(), c.position, 1e-9);
+    harness.frames(1);
+    EXPECT_TRUE(ends.at.empty());
+    // A frame on, still within a pass, and stopped there.
+    const double position = channel->position();
+    EXPECT_GE(position, c.startMs);
+    EXPECT_LT(position, sound->length());
+    channel->stop();
+    EXPECT_EQ(channel->position(), position);
+    EXPECT_EQ(played().back().end, End::Stopped);
+  }
+}
+
+// The clock ends a playback after its last frame, counted as the mixer counts them: 500 passes of 428
+// frames end at 4852.61 ms, where 500 of 9.7 ms would end at 4850, and 500 of 282 frames at 3197.28 ms.
+TEST_F(SoundTest, TheClockEndsAPlaybackAtItsLastFrame) {
+  const std::string short97 = testkit::wavBytes({10000, 1, 16, 97});
+  const struct {
+    const char* what;
+    std::string wav;
+    double startMs;
+    int loops;
+    // The last whole millisecond before the end, the position heard there, and the end.
+    std::uint32_t before;
+    double position;
+    std::uint32_t end;
+  } cases[] = {
+      {"a short pass, 500 times", short97, 0, 499, 4852, 401.2 / 44.1, 4853},
+      {"from between two frames, 500 times", short97, 3.3, 499, 3197, 3.3 + 269.7 / 44.1, 3198},
+      {"a pass of whole milliseconds", testkit::wavBytes({8000, 1, 16, 800}), 40, 2, 179, 99, 180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sound = music(c.wav);
+    Ends ends;
+    auto channel = sound->play(c.startMs, c.loops);
+    ends.watch(*channel);
+    const std::uint32_t began = this->began();
+    harness.input().setClock(began + c.before);
+    EXPECT_NEAR(channel->position(), c.position, 1e-9);
+    harness.frames(1);
+    EXPECT_TRUE(ends.at.empty());
+    harness.input().setClock(began + c.end);
+    harness.frames(1);
+    EXPECT_EQ(ends.at, (std::vector<std::int32_t>{std::int32_t(began + c.end)}));
+    EXPECT_EQ(played().back().endedAt, began + c.end);
+    EXPECT_EQ(channel->position(), sound->length());
+  }
 }
 
 TEST_F(SoundTest, TwoPlaybacksOfOneSoundOverlapEachWithItsOwnVolumeAndEnd) {

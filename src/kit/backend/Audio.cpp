@@ -54,10 +54,24 @@ double Audio::Channel::pan() const {
   return std::isnan(transform_.pan) ? 0 : std::clamp(transform_.pan, -1.0, 1.0);
 }
 
+std::uint64_t Audio::Channel::passFrames() const { return pcm ? pcm->frames - pcm->frameAt(startMs) : 0; }
+
 double Audio::Channel::durationMs() const {
   if (!pcm) return -1;
-  // In double: INT_MAX repeats would overflow the count of passes.
-  return std::max(0.0, pcm->lengthMs - startMs) * (double(loops) + 1);
+  // In double: INT_MAX repeats overflow an int's count of passes, and their frames may pass a double's
+  // exact integers, which costs a rounding in the last digit.
+  return double(passFrames()) * (double(loops) + 1) * 1000.0 / Pcm::kRate;
+}
+
+// In 44100ths of a millisecond, of which a frame is a thousand: exact for the clock's whole milliseconds
+// and for every pass, however long, while an elapsed time of 2^32 ms still fits in 48 bits.
+std::uint64_t Audio::Channel::ticksByClock() const { return std::uint64_t(now() - startedAt) * Pcm::kRate; }
+
+bool Audio::Channel::pastEndByClock() const {
+  if (!pcm) return false;
+  const std::uint64_t passTicks = passFrames() * 1000;
+  // By whole passes: the product of the repeats with a pass's length could overflow.
+  return passTicks == 0 || ticksByClock() / passTicks > std::uint64_t(loops);
 }
 
 double Audio::Channel::position() const {
@@ -71,24 +85,24 @@ double Audio::Channel::position() const {
     case State::Playing:
       break;
   }
-  if (!pcm || pcm->lengthMs - startMs <= 0) return pcm ? std::max(startMs, pcm->lengthMs) : startMs;
-  // Counted in frames, as the mixer counts them: milliseconds wrapped pass after pass would drift by the
-  // part of a frame a pass's length in milliseconds is off.
-  const std::uint64_t first = pcm->frameAt(startMs);
-  const std::uint64_t passFrames = pcm->frames - first;
+  if (!pcm) return startMs;
+  const std::uint64_t pass = passFrames();
+  if (pass == 0) return std::max(startMs, pcm->lengthMs);
+  // Whole passes and what is played of the current one: counted in frames where the engine mixes, by the
+  // clock otherwise, never wrapped in milliseconds, which drift from what is heard by the part of a frame
+  // a pass's length in milliseconds is off at every repeat.
   const auto engine = engine_.lock();
-  const std::optional<std::uint64_t> mixed = engine ? engine->mixedFrames(*this) : std::nullopt;
-  if (passFrames == 0) return pcm->lengthMs;
-  std::uint64_t frames = 0;
-  if (mixed) {
-    if (*mixed / passFrames > std::uint64_t(loops)) return pcm->lengthMs;
-    frames = *mixed;
+  std::uint64_t passes = 0, intoPass = 0;
+  if (const std::optional<std::uint64_t> mixed = engine ? engine->mixedFrames(*this) : std::nullopt) {
+    passes = *mixed / pass;
+    intoPass = *mixed % pass * 1000;
   } else {
-    const double elapsedMs = double(now() - startedAt);
-    if (elapsedMs >= durationMs()) return pcm->lengthMs;
-    frames = std::uint64_t(std::llround(elapsedMs * Pcm::kRate / 1000.0));
+    const std::uint64_t ticks = ticksByClock();
+    passes = ticks / (pass * 1000);
+    intoPass = ticks % (pass * 1000);
   }
-  return startMs + double(frames % passFrames) * 1000.0 / Pcm::kRate;
+  if (passes > std::uint64_t(loops)) return pcm->lengthMs;
+  return startMs + double(intoPass) / Pcm::kRate;
 }
 
 void Audio::Channel::stop() {
@@ -132,11 +146,9 @@ void Audio::turn() {
   queuedTurn_.reset();
   collect();
   startWaiting();
-  const std::uint32_t clock = now();
   std::vector<std::shared_ptr<Channel>> due;
   for (const auto& c : playing_) {
-    const double duration = c->durationMs();
-    if (c->endsByClock_ && duration >= 0 && double(clock - c->startedAt) >= duration) due.push_back(c);
+    if (c->endsByClock_ && c->pastEndByClock()) due.push_back(c);
   }
   std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
     return a->startedAt + a->durationMs() < b->startedAt + b->durationMs();

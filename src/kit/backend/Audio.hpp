@@ -102,8 +102,9 @@ std::shared_ptr<const Pcm> decode(utils::RegularFile& file, const SoundRequest& 
 // so a volume assigned just after `play` is the first one heard. An engine that mixes a playback tells
 // how much of it it has mixed, which is its position, and reports its end once its last frame is mixed.
 // Engines that cannot (no device) leave both to the clock: the position is the time since it began, and
-// it ends at the first turn at or after its start plus its length. Either way a pass lasts the sound's
-// length from the start position, and every repeat starts there again.
+// it ends at the first turn at or after its start plus its length. Either way a pass is the sound's frames
+// in the mixing format from the frame of the start position (`Pcm::frameAt`), every repeat starts there
+// again, and positions and lengths are counted in those frames, never in rounded milliseconds.
 class Audio : public std::enable_shared_from_this<Audio> {
  public:
   class Channel;
@@ -114,6 +115,8 @@ class Audio : public std::enable_shared_from_this<Audio> {
   virtual ~Audio() = default;
 
   // `loops` repeats after the first pass (each from `startMs`); `pcm` none plays silence that never ends.
+  // INT_MAX, looping for good, is counted as any other number: 2^31 passes of 2 ms or more outlast the
+  // clock.
   std::shared_ptr<media::SoundChannel> play(std::shared_ptr<const Pcm> pcm, double startMs, int loops,
                                             const media::SoundTransform& transform);
 
@@ -171,7 +174,8 @@ class Audio::Channel final : public media::SoundChannel {
   double volume() const;
   // The assigned pan limited to -1 (left only) to 1 (right only).
   double pan() const;
-  // Milliseconds from the start of this playback to its natural end; negative for never.
+  // Milliseconds from the start of this playback to its natural end, its passes' frames over the mixing
+  // rate; negative for never.
   double durationMs() const;
 
   const std::shared_ptr<const Pcm> pcm;
@@ -184,6 +188,12 @@ class Audio::Channel final : public media::SoundChannel {
 
  private:
   friend class Audio;
+
+  // The frames of one pass; 0 when the start is at or past the end.
+  std::uint64_t passFrames() const;
+  // The time since it began by the kit's clock, in 44100ths of a millisecond.
+  std::uint64_t ticksByClock() const;
+  bool pastEndByClock() const;
 
   std::weak_ptr<Audio> engine_;
   media::SoundTransform transform_;
