@@ -135,7 +135,9 @@ std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load loa
 
 std::size_t DefaultAssetLibrary::room() {
   std::erase_if(handedOut_, [](const HandedOut& held) { return held.asset.expired(); });
-  std::size_t held = registryBytes_;
+  // Music takes its share only while it plays: what its playbacks' rings and readers hold, as the engines
+  // count it.
+  std::size_t held = registryBytes_ + kit::backend::streamingBytes();
   for (const HandedOut& asset : handedOut_) held += asset.bytes;
   return kMaxAssetBytes - std::min(kMaxAssetBytes, held);
 }

@@ -23,15 +23,16 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // need more is refused as one that does not parse. The game's counts 20 KB; this holds two or three
   // thousand records.
   static constexpr std::size_t kMaxRegistryBytes = 1u << 20;
-  // The one budget for what files cost: the registry, and the fonts, pictures and sounds it handed out
-  // that someone still holds, may take this much memory together; an asset that would pass it is
-  // refused. A font counts the most FreeType may take for it, a picture or sound what it takes decoded;
-  // music is streamed from its file and takes none. The game's own count 20 KB for the registry, 4 MB
-  // for its font (of which FreeType takes 80 KB) and 2.5 MB for its pictures (40 MB redrawn at four
-  // times the size), with a few kilobytes of sound. This holds
-  // the largest picture the loader decodes, or the longest sound, beside a full registry and a font;
-  // the heaviest folder it allows keeps the game under 200 MB with the window at its largest (three
-  // window-sized pictures of 35 MB).
+  // The one budget for what files cost: the registry, the fonts, pictures and sounds it handed out
+  // that someone still holds, and the music playing may take this much memory together; an asset that
+  // would pass it is refused. A font counts the most FreeType may take for it, a picture or sound what it
+  // takes decoded; music streams from its file and counts only what its playbacks' rings and readers
+  // hold while they play (`kit::backend::streamingBytes`). The game's own count 20 KB for the registry,
+  // 4 MB for its font (of which FreeType takes 80 KB) and 2.5 MB for its pictures (40 MB redrawn at four
+  // times the size), with a few kilobytes of sound and, while the theme plays, its ring. This holds the
+  // largest picture the loader decodes, or the longest sound, beside a font and a full registry, or one
+  // short of full by what the music playing holds; the heaviest folder it allows keeps the game under
+  // 200 MB with the window at its largest (three window-sized pictures of 35 MB).
   static constexpr std::size_t kMaxAssetBytes = std::size_t(kit::display::BitmapData::kMaxLoadedPixels) * 4 +
                                                 kMaxRegistryBytes + kit::text::Font::kMaxBytes;
 
@@ -76,7 +77,8 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   void reportOnce(const std::string& file, std::string_view why);
   // A sound decoded whole within the room left, or music opened to stream.
   std::shared_ptr<kit::media::Sound> loadSound(const std::string& id, bool streaming);
-  // What is left of kMaxAssetBytes beside the registry and the assets handed out that someone still holds.
+  // What is left of kMaxAssetBytes beside the registry, the assets handed out that someone still holds and
+  // the music playing.
   std::size_t room();
 
   // Files already named as giving nothing.

@@ -16,6 +16,7 @@
 
 #include "DefaultAssetLibrary.hpp"
 #include "kit/Assets.hpp"
+#include "kit/backend/Audio.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/media/Sound.hpp"
 #include "kit/text/Font.hpp"
@@ -828,7 +829,8 @@ TEST_F(Registry, PicturesPastTheCeilingForAllOfThemAreRefused) {
 }
 
 // Sounds decoded whole share the ceiling with the pictures, refused from their header before a sample is
-// decoded; music streams from its file and takes none of it. Whatever is dropped gives its room back.
+// decoded; music streams from its file and takes none of it until it plays. Whatever is dropped gives its
+// room back.
 TEST_F(Registry, SoundsShareTheCeilingWithPicturesAndMusicTakesNone) {
   // Five minutes of a byte a frame at 1 kHz: 300 KB on disk, 53 MB decoded; with a 2400x2400 picture
   // (23 MB) past the ceiling.
@@ -895,6 +897,55 @@ TEST_F(Registry, TheRegistryCountsInTheBudget) {
     EXPECT_EQ(library->getBitmapData("million") == nullptr, large);
   }
   EXPECT_EQ(harness.traceMessages(), std::vector<std::string>{failedLoad("img/million.png", kPastCeiling)});
+}
+
+// The music playing takes its share beside what was handed out: what its playbacks' rings and readers
+// hold, as the engines count it. A picture or sound that fits beside the registry and that count is
+// refused once the count leaves it a byte too little, and fits again once the music stops.
+TEST_F(Registry, TheMusicPlayingCountsInTheBudget) {
+  // Counts `bytes` as held by streamed playbacks for as long as it lives, however the test ends.
+  struct Playing {
+    explicit Playing(std::size_t held) : bytes(std::ptrdiff_t(held)) {
+      kit::backend::countStreamingBytes(bytes);
+    }
+    Playing(const Playing&) = delete;
+    Playing& operator=(const Playing&) = delete;
+    ~Playing() { kit::backend::countStreamingBytes(-bytes); }
+    std::ptrdiff_t bytes;
+  };
+  folder.write("img/million.png", testkit::blackPngBytes(500, 500));
+  folder.write("sound/second.wav", testkit::silentWavBytes({1000, 1, 8, 0}, 1000));
+  read("a" + record("million", "img/million.png", "IMAGE") + record("second", "sound/second.wav", "SOUND") +
+       "h");
+  const std::size_t before = kit::backend::streamingBytes();
+  const struct {
+    const char* id;
+    // What it takes decoded.
+    std::size_t bytes;
+    std::function<bool()> loads;
+  } cases[] = {
+      {"million", 500 * 500 * 4, [this] { return library->getBitmapData("million") != nullptr; }},
+      // A second at 1 kHz is 44100 frames of the mixing format.
+      {"second", 44100 * 4, [this] { return library->getSound("second") != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    {
+      // Beside a registry no larger than its ceiling, it fits.
+      const Playing music(kBudget - c.bytes - DefaultAssetLibrary::kMaxRegistryBytes);
+      EXPECT_TRUE(c.loads());
+    }
+    {
+      const Playing music(kBudget - c.bytes + 1);
+      EXPECT_FALSE(c.loads());
+    }
+    EXPECT_EQ(kit::backend::streamingBytes(), before);
+    EXPECT_TRUE(c.loads());
+  }
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         failedLoad("img/million.png", kPastCeiling),
+                                         failedLoad("sound/second.wav", kPastCeiling),
+                                     }));
 }
 
 // A font counts the most FreeType may take for it, or the room left where that is less, for as long as
