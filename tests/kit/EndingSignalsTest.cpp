@@ -2,6 +2,7 @@
 // and its end, each run in a process of its own.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -32,6 +33,24 @@ TEST(EndingSignals, ASecondSignalWhileTheFirstIsDeferredEndsTheProgramAtOnce) {
           std::_Exit(3);
         },
         testing::KilledBySignal(c.second), "");
+  }
+}
+
+// A signal lands between any two steps of the program, between a call that failed and the read of its
+// errno among them, so the deferring handler leaves errno as it found it.
+TEST(EndingSignals, TheDeferringHandlerLeavesErrnoAsItFoundIt) {
+  for (const int signal : kit::backend::kEndingSignals) {
+    SCOPED_TRACE(testing::Message() << "signal " << signal);
+    EXPECT_EXIT(
+        {
+          deferSignals();
+          errno = ENOTRECOVERABLE;
+          std::raise(signal);
+          const int after = errno;
+          if (deferredSignal() != signal) std::_Exit(2);
+          std::_Exit(after == ENOTRECOVERABLE ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
   }
 }
 
