@@ -41,13 +41,13 @@ TEST(Font, ReadsTheFamilyNameAndRegistersTheFaceUnderIt) {
   EXPECT_EQ(Font::byName("DejaVu Sans"), again);
 }
 
-// Pixels that `text` in `font` paints at size 30 on a clear 40 x 40 picture, the context's state after it.
-int paintedPixels(const Font& font, const char* text, cairo_status_t* status = nullptr) {
+// Pixels that `text` in `font` paints at `size` on a clear 40 x 40 picture, the context's state after it.
+int paintedPixels(const Font& font, const char* text, cairo_status_t* status = nullptr, double size = 30) {
   kit::display::BitmapData target(40, 40, true, 0);
   target.write([&](kit::display::BitmapData::Writer& out) {
     kit::display::ContextPtr cr(cairo_create(out.surface()));
     cairo_set_font_face(cr.get(), font.impl().face);
-    cairo_set_font_size(cr.get(), 30);
+    cairo_set_font_size(cr.get(), size);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_move_to(cr.get(), 4, 34);
     cairo_show_text(cr.get(), text);
@@ -163,6 +163,54 @@ TEST(Font, AGlyphLargerThanTheFacesShareIsNeitherReadNorDrawn) {
   EXPECT_GT(paintedPixels(*font, "C"), 50);
   EXPECT_LE(bytesRead() - before, 1u << 20);
   EXPECT_LE(font->usedBytes(), font->heldBytes());
+}
+
+// FreeType grows in place (realloc) what it holds for outlines when a glyph has more points than any
+// before it: "A", made to claim 30000 points, asks for 1.4 MB more as it is read. Past the face's share
+// the growth is refused as any other allocation, and the face never holds more than its share; within
+// the share it is taken. Either way the outline is broken, and the face's other glyphs still draw.
+TEST(Font, GrowingWhatAFaceHoldsIsRefusedPastItsShare) {
+  constexpr std::size_t glyphA = 36;  // in the game's face
+  testkit::FontFile file;
+  const std::uint32_t a = file.number("loca", 4 * glyphA, 4);
+  file.set("glyf", a, 1, 2).set("glyf", a + 10, 29999, 2);  // one contour, ending at point 29999
+  testkit::TempFolder folder;
+  const std::string path = file.write(folder.path("points.ttf"));
+  const struct {
+    std::size_t share;
+    bool grows;
+  } cases[] = {{1u << 20, false}, {Font::kMaxBytes, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.share);
+    const auto font = Font::fromFile(kit::utils::RegularFile(path), c.share);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(paintedPixels(*font, "A"), 0);
+    EXPECT_EQ(font->usedBytes() > 1'400'000, c.grows);
+    EXPECT_LE(font->usedBytes(), c.share);
+    EXPECT_GT(paintedPixels(*font, "C"), 50);
+  }
+}
+
+// What FreeType frees is counted off. A glyph's outline is read into memory taken for the read and given
+// back after it: "A", made to run on for a megabyte, takes a quarter of the face's share for each read.
+// Drawn at twenty sizes, a read each, it draws every time, and the face holds no more for it.
+TEST(Font, WhatAGlyphTakesWhileItIsReadIsGivenBack) {
+  constexpr std::size_t glyphA = 36;
+  constexpr std::uint32_t MiB = 1u << 20;
+  testkit::FontFile file;
+  const std::uint32_t a = file.number("loca", 4 * glyphA, 4);
+  file.claim("glyf", 2 * MiB).set("loca", 4 * (glyphA + 1), a + MiB, 4);
+  testkit::TempFolder folder;
+  const auto font = Font::fromFile(file.write(folder.path("long.ttf")));
+  ASSERT_NE(font, nullptr);
+  EXPECT_GT(paintedPixels(*font, "A"), 50);
+  const std::size_t held = font->usedBytes();
+  for (int size = 10; size < 30; ++size) {
+    SCOPED_TRACE(size);
+    EXPECT_GT(paintedPixels(*font, "A", nullptr, size), 10);
+    // What a size of its own takes, a few bytes, and nothing of the read.
+    EXPECT_LT(font->usedBytes(), held + 4096);
+  }
 }
 
 }  // namespace

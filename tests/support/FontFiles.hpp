@@ -36,6 +36,10 @@ class FontFile {
     put(get(entryOf(tag) + 8, 4) + at, value, size);
     return *this;
   }
+  // The `size`-byte big-endian number at `at` within the table `tag`.
+  std::uint32_t number(const std::string& tag, std::size_t at, int size) const {
+    return get(get(entryOf(tag) + 8, 4) + at, size);
+  }
   // Answers the path it was written to.
   std::string write(const std::string& path) const {
     std::ofstream(path, std::ios::binary).write(bytes_.data(), std::streamsize(bytes_.size()));
