@@ -135,8 +135,7 @@ std::shared_ptr<T> DefaultAssetLibrary::loadFile(const std::string& id, Load loa
 
 std::size_t DefaultAssetLibrary::room() {
   std::erase_if(handedOut_, [](const HandedOut& held) { return held.asset.expired(); });
-  // Music takes its share only while it plays: what its playbacks' rings and readers hold, as the engines
-  // count it.
+  // Music takes its share only as it is streamed: the rings and readers the engine holds for it.
   std::size_t held = registryBytes_ + kit::backend::streamingBytes();
   for (const HandedOut& asset : handedOut_) held += asset.bytes;
   return kMaxAssetBytes - std::min(kMaxAssetBytes, held);

@@ -24,15 +24,16 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // thousand records.
   static constexpr std::size_t kMaxRegistryBytes = 1u << 20;
   // The one budget for what files cost: the registry, the fonts, pictures and sounds it handed out
-  // that someone still holds, and the music playing may take this much memory together; an asset that
-  // would pass it is refused. A font counts the most FreeType may take for it, a picture or sound what it
-  // takes decoded; music streams from its file and counts only what its playbacks' rings and readers
-  // hold while they play (`kit::backend::streamingBytes`). The game's own count 20 KB for the registry,
-  // 4 MB for its font (of which FreeType takes 80 KB) and 2.5 MB for its pictures (40 MB redrawn at four
-  // times the size), with a few kilobytes of sound and, while the theme plays, its ring. This holds the
-  // largest picture the loader decodes, or the longest sound, beside a font and a full registry, or one
-  // short of full by what the music playing holds; the heaviest folder it allows keeps the game under
-  // 200 MB with the window at its largest (three window-sized pictures of 35 MB).
+  // that someone still holds, and what streaming music holds may take this much memory together; an
+  // asset that would pass it is refused. A font counts the most FreeType may take for it, a picture or
+  // sound what it takes decoded; music streams from its file and counts only the rings and readers the
+  // sound engine holds to play it (`kit::backend::streamingBytes`: 64 KB a ring, made as a playback first
+  // needs one, and kept by the engine for the next). The game's own count 20 KB for the registry, 4 MB
+  // for its font (of which FreeType takes 80 KB) and 2.5 MB for its pictures (40 MB redrawn at four
+  // times the size), with a few kilobytes of sound and, once the theme has played, its ring. This holds
+  // the largest picture the loader decodes, or the longest sound, beside a font and a full registry, or
+  // one short of full by what streaming holds; the heaviest folder it allows keeps the game under 200 MB
+  // with the window at its largest (three window-sized pictures of 35 MB).
   static constexpr std::size_t kMaxAssetBytes = std::size_t(kit::display::BitmapData::kMaxLoadedPixels) * 4 +
                                                 kMaxRegistryBytes + kit::text::Font::kMaxBytes;
 
@@ -78,7 +79,7 @@ class DefaultAssetLibrary : public kit::AssetLibrary {
   // A sound decoded whole within the room left, or music opened to stream.
   std::shared_ptr<kit::media::Sound> loadSound(const std::string& id, bool streaming);
   // What is left of kMaxAssetBytes beside the registry, the assets handed out that someone still holds and
-  // the music playing.
+  // what streaming music holds.
   std::size_t room();
 
   // Files already named as giving nothing.

@@ -899,18 +899,18 @@ TEST_F(Registry, TheRegistryCountsInTheBudget) {
   EXPECT_EQ(harness.traceMessages(), std::vector<std::string>{failedLoad("img/million.png", kPastCeiling)});
 }
 
-// The music playing takes its share beside what was handed out: what its playbacks' rings and readers
-// hold, as the engines count it. A picture or sound that fits beside the registry and that count is
-// refused once the count leaves it a byte too little, and fits again once the music stops.
-TEST_F(Registry, TheMusicPlayingCountsInTheBudget) {
-  // Counts `bytes` as held by streamed playbacks for as long as it lives, however the test ends.
-  struct Playing {
-    explicit Playing(std::size_t held) : bytes(std::ptrdiff_t(held)) {
+// Streaming music takes its share beside what was handed out: the rings and readers the engine holds for
+// it, as it counts them. A picture or sound that fits beside the registry and that count is refused once
+// the count leaves it a byte too little, and fits again once the engine lets them go.
+TEST_F(Registry, WhatStreamingMusicHoldsCountsInTheBudget) {
+  // Counts `held` bytes as held for streaming for as long as it lives, however the test ends.
+  struct Streaming {
+    explicit Streaming(std::size_t held) : bytes(std::ptrdiff_t(held)) {
       kit::backend::countStreamingBytes(bytes);
     }
-    Playing(const Playing&) = delete;
-    Playing& operator=(const Playing&) = delete;
-    ~Playing() { kit::backend::countStreamingBytes(-bytes); }
+    Streaming(const Streaming&) = delete;
+    Streaming& operator=(const Streaming&) = delete;
+    ~Streaming() { kit::backend::countStreamingBytes(-bytes); }
     std::ptrdiff_t bytes;
   };
   folder.write("img/million.png", testkit::blackPngBytes(500, 500));
@@ -932,11 +932,11 @@ TEST_F(Registry, TheMusicPlayingCountsInTheBudget) {
     SCOPED_TRACE(c.id);
     {
       // Beside a registry no larger than its ceiling, it fits.
-      const Playing music(kBudget - c.bytes - DefaultAssetLibrary::kMaxRegistryBytes);
+      const Streaming held(kBudget - c.bytes - DefaultAssetLibrary::kMaxRegistryBytes);
       EXPECT_TRUE(c.loads());
     }
     {
-      const Playing music(kBudget - c.bytes + 1);
+      const Streaming held(kBudget - c.bytes + 1);
       EXPECT_FALSE(c.loads());
     }
     EXPECT_EQ(kit::backend::streamingBytes(), before);
