@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/backend/sdl/Resampler.hpp"
+#include "kit/backend/sound/Resampler.hpp"
 #include "kit/utils/RegularFile.hpp"
 
 namespace kit::backend {

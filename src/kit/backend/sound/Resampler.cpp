@@ -1,5 +1,5 @@
 // A windowed-sinc resampler with an exact clock, for sounds at rates other than the mixing rate.
-#include "kit/backend/sdl/Resampler.hpp"
+#include "kit/backend/sound/Resampler.hpp"
 
 #include <algorithm>
 #include <cmath>
