@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kit/backend/sdl/Mixer.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 

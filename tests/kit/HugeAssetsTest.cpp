@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Tilesheet.hpp"

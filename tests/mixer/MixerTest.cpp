@@ -19,7 +19,7 @@
 #include "kit/Lib.hpp"
 #include "kit/backend/sdl/Mixer.hpp"
 #include "kit/backend/sdl/MixerAudio.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
 #include "support/Harness.hpp"

@@ -89,8 +89,8 @@ void countStreamingBytes(std::ptrdiff_t change);
 
 // Reads a sound file already opened into samples, or checks it for streaming; none when it is not open,
 // cannot be read or decoded, is longer than kMaxSoundSeconds, or decoded whole would take more than the
-// request allows. The file, not its name: the name may since be another file or a pipe. The kit has no
-// decoder of its own: the shell installs one (kit_sdl's WAV reader).
+// request allows. The file, not its name: the name may since be another file or a pipe. The kit installs
+// none itself: the shell installs one (the kit's WAV reader, `decodeSound`).
 using SoundDecoder =
     std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file, const SoundRequest& request)>;
 void useSoundDecoder(SoundDecoder decoder);
