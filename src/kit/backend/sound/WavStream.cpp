@@ -12,7 +12,8 @@
 
 namespace kit::backend {
 
-std::shared_ptr<WavStream> WavStream::make(utils::RegularFile& file, WavLayout layout, int& error) {
+std::shared_ptr<WavStream> WavStream::make(utils::RegularFile& file, WavLayout layout, int& error,
+                                           ReadAt readAt) {
   struct stat checked {};
   if (::fstat(file.descriptor(), &checked) != 0) {
     error = errno;
@@ -25,11 +26,11 @@ std::shared_ptr<WavStream> WavStream::make(utils::RegularFile& file, WavLayout l
     error = errno;
     return nullptr;
   }
-  return std::make_shared<WavStream>(own, checked, std::move(layout));
+  return std::make_shared<WavStream>(own, checked, std::move(layout), readAt);
 }
 
-WavStream::WavStream(int descriptor, const struct stat& checked, WavLayout layout)
-    : descriptor_(descriptor), checked_(checked), layout_(std::move(layout)) {}
+WavStream::WavStream(int descriptor, const struct stat& checked, WavLayout layout, ReadAt readAt)
+    : descriptor_(descriptor), checked_(checked), layout_(std::move(layout)), readAt_(readAt) {}
 
 WavStream::~WavStream() { ::close(descriptor_); }
 
@@ -42,10 +43,9 @@ std::unique_ptr<Pcm::Reader> WavStream::open(std::uint64_t first) const {
 
 bool WavStream::unchanged() const {
   struct stat now {};
-  const bool same =
-      ::fstat(descriptor_, &now) == 0 && now.st_size == checked_.st_size &&
-      now.st_mtim.tv_sec == checked_.st_mtim.tv_sec && now.st_mtim.tv_nsec == checked_.st_mtim.tv_nsec &&
-      now.st_ctim.tv_sec == checked_.st_ctim.tv_sec && now.st_ctim.tv_nsec == checked_.st_ctim.tv_nsec;
+  const bool same = ::fstat(descriptor_, &now) == 0 && now.st_size == checked_.st_size &&
+                    now.st_mtim.tv_sec == checked_.st_mtim.tv_sec &&
+                    now.st_mtim.tv_nsec == checked_.st_mtim.tv_nsec;
   if (!same) changed_ = true;
   return same;
 }
@@ -54,7 +54,7 @@ bool WavStream::read(std::uint64_t at, void* into, std::size_t count) const {
   if (changed_ || !unchanged()) return false;
   auto* out = static_cast<std::uint8_t*>(into);
   for (std::size_t done = 0; done < count;) {
-    const ssize_t got = ::pread(descriptor_, out + done, count - done, off_t(at + done));
+    const ssize_t got = readAt_(descriptor_, out + done, count - done, off_t(at + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       changed_ = true;
