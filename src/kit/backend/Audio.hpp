@@ -72,6 +72,9 @@ struct SoundRequest {
   Mode mode = Mode::Decode;
   // The most a sound decoded whole may take; one that would take more is refused from its header.
   std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
+  // Where the decoder puts the system's error number when it refuses a sound for want of a descriptor or
+  // of memory, which is no fault of the file; left as it is otherwise.
+  int* refusedFor = nullptr;
 };
 
 // The longest sound decoded: far longer than any a game like this ships, far shorter than what a small

@@ -2,7 +2,9 @@
 // the mixing format.
 #include "kit/backend/sound/WavDecoder.hpp"
 
+#include <cerrno>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -21,9 +23,14 @@ WavReader::ReadBytes fromFile(utils::RegularFile& file) {
   };
 }
 
+void refuse(const SoundRequest& request, int error) {
+  if (request.refusedFor) *request.refusedFor = error;
+}
+
 // Music: the samples stay in the file. The first frame is decoded now, so that samples that cannot be
 // decoded are refused at load rather than heard as silence.
-std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file, WavLayout layout) {
+std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile& file, WavLayout layout,
+                                    const SoundRequest& request) {
   {
     WavReader probe(fromFile(file), layout, 0, WavReader::kStreamSliceBytes);
     std::int16_t frame[Pcm::kChannels];
@@ -31,18 +38,14 @@ std::shared_ptr<const Pcm> streamed(std::shared_ptr<Pcm> pcm, utils::RegularFile
   }
   int error = 0;
   pcm->stream = WavStream::make(file, std::move(layout), error);
-  if (!pcm->stream) return nullptr;
+  if (!pcm->stream) {
+    refuse(request, error);
+    return nullptr;
+  }
   return pcm;
 }
 
-}  // namespace
-
-std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path, const SoundRequest& request) {
-  utils::RegularFile file(path);
-  return decodeSound(file, request);
-}
-
-std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequest& request) {
+std::shared_ptr<const Pcm> decodeWav(utils::RegularFile& file, const SoundRequest& request) {
   std::optional<WavLayout> layout = WavLayout::read(file);
   if (!layout) return nullptr;
   const std::uint32_t rate = layout->format.rate;
@@ -58,7 +61,8 @@ std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequ
   if (layout->claimedFrames > std::uint64_t(kMaxSoundSeconds) * rate) return nullptr;
   pcm->frames = mixedFrames(layout->frames, rate);
   pcm->lengthMs = double(layout->frames) * 1000.0 / rate;
-  if (request.mode == SoundRequest::Mode::Stream) return streamed(std::move(pcm), file, std::move(*layout));
+  if (request.mode == SoundRequest::Mode::Stream)
+    return streamed(std::move(pcm), file, std::move(*layout), request);
   if (pcm->decodedBytes > request.maxBytes || layout->dataLength > kMaxDecodedFileBytes) return nullptr;
   // The samples are the one big buffer: those in the mixing format are read straight into it, others come
   // a slice at a time, each decoded and let go before the next is read.
@@ -67,6 +71,22 @@ std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequ
   const std::size_t got = reader.read(pcm->samples.data(), std::size_t(pcm->frames));
   if (reader.failed() || got != pcm->frames) return nullptr;
   return pcm;
+}
+
+}  // namespace
+
+std::shared_ptr<const Pcm> decodeSoundAt(const std::string& path, const SoundRequest& request) {
+  utils::RegularFile file(path);
+  return decodeSound(file, request);
+}
+
+std::shared_ptr<const Pcm> decodeSound(utils::RegularFile& file, const SoundRequest& request) {
+  try {
+    return decodeWav(file, request);
+  } catch (const std::bad_alloc&) {
+    refuse(request, ENOMEM);
+    return nullptr;
+  }
 }
 
 }  // namespace kit::backend
