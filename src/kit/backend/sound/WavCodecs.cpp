@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace kit::backend {
@@ -93,7 +93,7 @@ constexpr std::array<float, 256> lawTable() {
 constexpr std::array<float, 256> kMuLaw = lawTable<muLaw>();
 constexpr std::array<float, 256> kALaw = lawTable<aLaw>();
 
-// One sample of a coding as a float: 8 and 16 bits exactly, 24 and 32 bits to the nearest float.
+// One sample of a coding as a float: up to 24 bits exactly, 32 bits to the nearest float.
 template <WavCoding coding>
 float sampleAt(const std::uint8_t* at) {
   if constexpr (coding == WavCoding::Unsigned8) {
@@ -107,13 +107,10 @@ float sampleAt(const std::uint8_t* at) {
   } else if constexpr (coding == WavCoding::Signed32) {
     return float(le32s(at)) * (1.0f / 2147483648.0f);
   } else if constexpr (coding == WavCoding::Float32) {
-    float v;
-    std::memcpy(&v, at, sizeof v);
-    return bounded(v);
+    return bounded(std::bit_cast<float>(std::uint32_t(le32s(at))));
   } else if constexpr (coding == WavCoding::Float64) {
-    double v;
-    std::memcpy(&v, at, sizeof v);
-    return bounded(v);
+    return bounded(std::bit_cast<double>(std::uint64_t(std::uint32_t(le32s(at))) |
+                                         std::uint64_t(std::uint32_t(le32s(at + 4))) << 32));
   } else if constexpr (coding == WavCoding::ALaw) {
     return kALaw[at[0]];
   } else {
@@ -292,10 +289,10 @@ class ImaCodec final : public AdpcmCodec {
 
   std::size_t readHeader(const std::uint8_t* in) override {
     for (int c = 0; c < channels_; ++c) {
-      const std::uint8_t* h = in + 4 * c;
+      const std::uint8_t* h = in + 4 * std::size_t(c);
       sample_[std::size_t(c)] = le16s(h);
-      // The step's index is a signed byte: one past the table's end is its last step, one before it the
-      // first.
+      // The step's index is a signed byte: an index past the table's end is its last step, a negative one
+      // its first.
       step_[std::size_t(c)] = std::clamp<int>(std::int8_t(h[2]), 0, 88);
       at(0, c) = std::int16_t(sample_[std::size_t(c)]);
     }
