@@ -187,6 +187,27 @@ TEST(WavCodecs, EveryCodingReadsAsSdlReadsIt) {
   }
 }
 
+// SDL reads no 64-bit floats; ours reads them as their 32-bit twins, NaN and all past full scale alike.
+TEST(WavCodecs, SixtyFourBitFloatsReadAsTheirThirtyTwoBitTwins) {
+  std::string singles = floatNoise(1000, 18), doubles;
+  for (const float odd : {NAN, INFINITY, -INFINITY, 3.0f, -1e30f, 0.25f})
+    singles.append(reinterpret_cast<const char*>(&odd), sizeof odd);
+  for (std::size_t at = 0; at < singles.size(); at += 4) {
+    float v;
+    std::memcpy(&v, singles.data() + at, sizeof v);
+    const double wide = v;
+    doubles.append(reinterpret_cast<const char*>(&wide), sizeof wide);
+  }
+  testkit::TempFolder folder;
+  const auto narrow =
+      ours(folder.write("f32.wav", testkit::wavWith(wavFormatBody(3, 2, 22050, 8, 32), singles)));
+  const auto wide =
+      ours(folder.write("f64.wav", testkit::wavWith(wavFormatBody(3, 2, 22050, 16, 64), doubles)));
+  ASSERT_TRUE(narrow.has_value());
+  ASSERT_TRUE(wide.has_value());
+  EXPECT_EQ(*wide, *narrow);
+}
+
 // Channels past two go to the side of their place, a centre one to both, each side's gains adding up to 1.
 TEST(WavCodecs, MoreThanTwoChannelsMixDownToTheirSidesWithoutClipping) {
   testkit::TempFolder folder;

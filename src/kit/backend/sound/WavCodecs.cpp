@@ -11,7 +11,7 @@ namespace kit::backend {
 
 namespace {
 
-constexpr int kMaxChannels = 8;
+constexpr int kMaxChannels = WavFormat::kMaxChannels;
 
 std::uint16_t le16(const std::uint8_t* at) { return std::uint16_t(at[0] | at[1] << 8); }
 std::int16_t le16s(const std::uint8_t* at) { return std::int16_t(le16(at)); }

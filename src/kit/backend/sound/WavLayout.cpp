@@ -16,8 +16,6 @@ namespace {
 // into hundreds of megabytes.
 constexpr std::uint32_t kMinRate = 1000;
 constexpr std::uint32_t kMaxRate = 768000;
-// Beyond 7.1 no layout says where a channel goes.
-constexpr int kMaxChannels = 8;
 // A format chunk is 16 to 40 bytes, a few hundred with the coefficients of MS ADPCM.
 constexpr std::uint32_t kMaxFormatBytes = 1 << 16;
 // The most chunks the walk looks at, as other readers of WAVE files limit it: a file of nothing but empty
@@ -130,7 +128,7 @@ std::optional<WavFormat> WavFormat::parse(const std::uint8_t* body, std::size_t 
   format.rate = le32(body + 4);
   format.blockBytes = le16(body + 12);
   const std::uint16_t bits = le16(body + 14);
-  if (format.channels < 1 || format.channels > kMaxChannels || format.rate < kMinRate ||
+  if (format.channels < 1 || format.channels > WavFormat::kMaxChannels || format.rate < kMinRate ||
       format.rate > kMaxRate || format.blockBytes == 0)
     return std::nullopt;
   // Samples of whole bytes fill their frames exactly.

@@ -28,6 +28,9 @@ enum class WavCoding {
 
 // What a format chunk says of the samples, once it is one we read.
 struct WavFormat {
+  // Beyond 7.1 no layout says where a channel goes.
+  static constexpr int kMaxChannels = 8;
+
   WavCoding coding = WavCoding::Signed16;
   int channels = 0;
   std::uint32_t rate = 0;
