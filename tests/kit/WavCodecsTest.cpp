@@ -33,6 +33,13 @@ std::string noise(std::size_t count, std::uint32_t seed) {
   return out;
 }
 
+// Each byte once, in order: every code of a companded coding.
+std::string everyByte() {
+  std::string out(256, '\0');
+  for (int i = 0; i < 256; ++i) out[std::size_t(i)] = char(i);
+  return out;
+}
+
 // Floats from -1 to 1 as the bytes of 32-bit samples.
 std::string floatNoise(std::size_t count, std::uint32_t seed) {
   std::mt19937 random(seed);
@@ -133,23 +140,8 @@ TEST(WavCodecs, EveryCodingReadsAsSdlReadsIt) {
       {"24-bit stereo", wavFormatBody(1, 2, 48000, 6, 24), noise(6000, 3), kStep},
       {"32-bit mono", wavFormatBody(1, 1, 8000, 4, 32), noise(4000, 4), kStep},
       {"32-bit float stereo", wavFormatBody(3, 2, 32000, 8, 32), floatNoise(2000, 5), 0},
-      {"A-law stereo, every code", wavFormatBody(6, 2, 8000, 2, 8),
-       noise(256, 0).replace(0, 256,
-                             [] {
-                               std::string all(256, '\0');
-                               for (int i = 0; i < 256; ++i) all[std::size_t(i)] = char(i);
-                               return all;
-                             }()) +
-           noise(1000, 6),
-       0},
-      {"mu-law mono, every code", wavFormatBody(7, 1, 8000, 1, 8),
-       [] {
-         std::string all(256, '\0');
-         for (int i = 0; i < 256; ++i) all[std::size_t(i)] = char(i);
-         return all;
-       }() +
-           noise(1000, 7),
-       0},
+      {"A-law stereo, every code", wavFormatBody(6, 2, 8000, 2, 8), everyByte() + noise(1000, 6), 0},
+      {"mu-law mono, every code", wavFormatBody(7, 1, 8000, 1, 8), everyByte() + noise(1000, 7), 0},
       // Any header: a step index past either end of the table included.
       {"IMA ADPCM mono, a part block left out", wavFormatBody(0x11, 1, 22050, 256, 4, le16(505)),
        adpcmBlocks(256, 5, 100, 8, anyHeader), 0},
