@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/backend/sound/MixerAudio.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "support/Harness.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzFolder.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/text/Font.hpp"
 

@@ -37,7 +37,7 @@
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/Audio.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 
 namespace {

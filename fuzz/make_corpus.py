@@ -148,6 +148,27 @@ put(assets, "alaw_mono_8000.wav", wav(6, 1, 8000, 8, bytes(range(0, 256, 16)), f
 put(assets, "mulaw_mono_8000.wav", wav(7, 1, 8000, 8, bytes(range(255, 0, -16)), fact=True))
 
 
+def adpcm(fmt_tag, channels, rate, block, per_block, extension, headers, blocks, part):
+    # Blocks of `block` bytes, each `headers` (its header) then a run of codes, and `part` bytes of one more.
+    fmt = (struct.pack("<HHIIHHHH", fmt_tag, channels, rate, rate * block // per_block, block, 4,
+                       2 + len(extension), per_block) + extension)
+    data = b"".join(headers + bytes((i * 37 + b * 11) & 0xFF for i in range(block - len(headers)))
+                    for b in range(blocks))
+    data += data[:part]
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    if len(data) % 2:
+        body += b"\0"
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+ms_predictors = (256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232)
+put(assets, "ima_adpcm_stereo_22050.wav",
+    adpcm(0x11, 2, 22050, 48, 41, b"", struct.pack("<hBBhBB", 1000, 10, 0, -1000, 20, 0), 2, 20))
+put(assets, "ms_adpcm_mono_11025.wav",
+    adpcm(2, 1, 11025, 32, 52, struct.pack("<H14h", 7, *ms_predictors), struct.pack("<BHhh", 1, 100, 500, -500),
+          2, 20))
+
+
 def streamed(data):
     # As a recorder leaves a file when it never goes back to fill in the lengths: the RIFF and data chunks
     # run to the end of the file, so zeros declared after the input become samples.

@@ -189,7 +189,12 @@ std::shared_ptr<kit::media::Sound> DefaultAssetLibrary::loadSound(const std::str
       if (sound->heldBytes() > 0) handedOut_.push_back({sound, sound->heldBytes()});
       return sound;
     }
-    // Refused for its length, for the room left, or for itself: only the header tells which.
+    // Refused for want of a descriptor or memory, which the system says; or for its length, for the room
+    // left, or for itself, which only the header tells.
+    if (const int error = sound->refusedFor(); error != 0) {
+      why = std::generic_category().message(error);
+      return std::shared_ptr<Sound>();
+    }
     constexpr int longest = kit::backend::kMaxSoundSeconds;
     if (const auto measured = Sound::measure(file)) {
       if (measured->lengthMs > longest * 1000.0)

@@ -1,38 +1,29 @@
 // Small files that decode to gigabytes, and pictures too large to hold: refused or cut down, never a crash.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/display/BitmapData.hpp"
 #include "kit/display/Sprite.hpp"
 #include "kit/display/Tilesheet.hpp"
 #include "kit/geom/ColorTransform.hpp"
 #include "support/PngFiles.hpp"
 #include "support/ProcessIo.hpp"
+#include "support/ProcessLimits.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVEL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVEL_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
+using testkit::allowOnly;
 using testkit::bytesRead;
 using testkit::readCalls;
 
@@ -237,23 +228,6 @@ TEST(HugeAssets, APictureLargerThanCairoAllowsKeepsAsMuchAsItCanHold) {
     EXPECT_EQ(canvas.getPixel32(heldW - 1, heldH - 1), 0xFF00FF00u);
     EXPECT_EQ(canvas.getPixel32(0, 0), 0xFF102030u);
   }
-}
-
-// Bytes of address space the process holds now.
-std::uint64_t addressSpace() {
-  unsigned long long pages = 0;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
-  std::fclose(statm);
-  return pages * std::uint64_t(sysconf(_SC_PAGESIZE));
-}
-
-// Lets the process take only `more` bytes beyond what it holds, so the next large allocation fails.
-void allowOnly(std::uint64_t more) {
-  const rlim_t limit = addressSpace() + more;
-  const rlimit cap{limit, limit};
-  if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
 }
 
 // Runs in a child process, whose memory is capped: every check that fails exits with its own code.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {

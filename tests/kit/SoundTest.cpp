@@ -16,7 +16,7 @@
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
 #include "support/Harness.hpp"
@@ -150,7 +150,7 @@ TEST(WavLayout, ChunksInAnyOrderDecodeAlike) {
 }
 
 // ADPCM decodes a block at a time: a playback from inside a block gives the frames a whole decode gives,
-// streamed as decoded, and a last block cut short is left out by both, as SDL reads it.
+// streamed as decoded, and a last block cut short is left out by both, as other players read it.
 TEST(WavLayout, AdpcmStreamsWhatItDecodesFromAnyFrame) {
   constexpr int kWholeBlocks = 43, kPerBlock = 505;
   const std::string bytes = testkit::imaAdpcmWavOf(22050, kWholeBlocks * kPerBlock + 100, 256, [](double t) {
@@ -168,14 +168,12 @@ TEST(WavLayout, AdpcmStreamsWhatItDecodesFromAnyFrame) {
   EXPECT_DOUBLE_EQ(streamed->lengthMs, kWholeBlocks * kPerBlock * 1000.0 / 22050);
   // A tone that loud never rests at zero for long: the whole decode holds it to the end.
   EXPECT_NE(decoded->samples[decoded->samples.size() - 20], 0);
-  // From frame 2000 (inside the second block), past the few frames the resampler weighs before the start.
+  // From frame 2000, inside the second block, every frame: the first ones too.
   for (const std::uint64_t first : {std::uint64_t(0), std::uint64_t(2000)}) {
     SCOPED_TRACE(first);
     std::vector<std::int16_t> read((decoded->frames - first) * 2);
     EXPECT_EQ(streamed->stream->open(first)->read(read.data(), read.size() / 2), read.size() / 2);
-    const std::size_t settled = first == 0 ? 0 : 16;
-    EXPECT_TRUE(std::equal(read.begin() + std::ptrdiff_t(settled), read.end(),
-                           decoded->samples.begin() + std::ptrdiff_t(first * 2 + settled)));
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), decoded->samples.begin() + std::ptrdiff_t(first * 2)));
   }
 }
 

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "kit/Lib.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
 #include "kit/backend/sound/Lane.hpp"
 #include "kit/backend/sound/MixerAudio.hpp"
 #include "kit/backend/sound/ReaderPool.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 #include "kit/events/Event.hpp"
 #include "kit/media/Sound.hpp"
 #include "mixer/RealTimeWatch.hpp"

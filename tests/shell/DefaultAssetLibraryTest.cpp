@@ -26,6 +26,7 @@
 #include "support/Harness.hpp"
 #include "support/PipeGuard.hpp"
 #include "support/PngFiles.hpp"
+#include "support/ProcessLimits.hpp"
 #include "support/SoundFiles.hpp"
 #include "support/TempFolder.hpp"
 
@@ -869,6 +870,53 @@ TEST_F(Registry, SoundsShareTheCeilingWithPicturesAndMusicTakesNone) {
                                          failedLoad("sound/broken.wav", "corrupt, truncated or too large"),
                                          failedLoad("sound/long.wav", kPastCeiling),
                                      }));
+}
+
+// A descriptor or memory the system refuses is no fault of the file: the line says what was refused. The
+// theme was called corrupt when a game short of descriptors could not keep its own copy of the file.
+TEST_F(Registry, ASoundRefusedForWantOfADescriptorSaysSo) {
+  folder.write("sound/theme.wav", testkit::wavBytes({.frames = 2205}));
+  folder.write("sound/theme2.wav", testkit::wavBytes({.frames = 2205}));
+  read("a" + record("theme", "sound/theme.wav", "MUSIC") + record("theme2", "sound/theme2.wav", "MUSIC") +
+       "h");
+  const std::string tooMany = std::generic_category().message(EMFILE);
+  {
+    // None left: the file cannot be opened. One left: the registry opens the file with it, and the
+    // stream's own copy is refused.
+    testkit::FewDescriptors none(0);
+    EXPECT_EQ(library->getMusic("theme"), nullptr);
+  }
+  {
+    testkit::FewDescriptors one(1);
+    EXPECT_EQ(library->getMusic("theme2"), nullptr);
+  }
+  EXPECT_EQ(harness.traceMessages(), (std::vector<std::string>{
+                                         failedLoad("sound/theme.wav", "cannot be opened (" + tooMany + ")"),
+                                         failedLoad("sound/theme2.wav", tooMany),
+                                     }));
+  EXPECT_NE(library->getMusic("theme2"), nullptr);
+}
+
+TEST_F(Registry, ASoundRefusedForWantOfMemorySaysSo) {
+#if defined(KORVEL_UNDER_ASAN)
+  GTEST_SKIP() << "AddressSanitizer ends the process on an allocation it cannot serve";
+#endif
+  // Five minutes at 1 kHz: 300 KB of file, 53 MB decoded, within the budget but past what the process may
+  // still take.
+  folder.write("sound/long.wav", testkit::silentWavBytes({1000, 1, 8, 0}, 300 * 1000));
+  read("a" + record("long", "sound/long.wav", "SOUND") + "h");
+  const std::vector<std::string> expected = {
+      failedLoad("sound/long.wav", std::generic_category().message(ENOMEM))};
+  // In a process started afresh: one forked from this one may hold the memory earlier tests let go, from
+  // which the samples would be served.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testkit::allowOnly(16 << 20);
+        const bool refused = library->getSound("long") == nullptr;
+        std::_Exit(refused && harness.traceMessages() == expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The registry takes its share of the budget for as long as the program runs: a picture that fits beside a

@@ -11,7 +11,7 @@
 #include "kit/Assets.hpp"
 #include "kit/Lib.hpp"
 #include "kit/backend/headless/HeadlessAudio.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 
 namespace testkit {
 

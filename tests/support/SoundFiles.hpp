@@ -173,6 +173,32 @@ inline std::string riffWave(const std::string& chunks) {
   return out + "WAVE" + chunks;
 }
 
+// Little-endian numbers as bytes.
+inline std::string le16(std::uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
+inline std::string le32(std::uint32_t v) {
+  return le16(std::uint16_t(v & 0xFFFF)) + le16(std::uint16_t(v >> 16));
+}
+
+// A chunk: its name, its length and its body, with the pad byte an odd length takes.
+inline std::string wavChunk(const std::string& name, const std::string& body) {
+  return name + le32(std::uint32_t(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+// The body of a format chunk of any coding: `extension`, when given, follows its size.
+inline std::string wavFormatBody(std::uint16_t tag, int channels, int rate, int blockBytes, int bits,
+                                 const std::optional<std::string>& extension = std::nullopt) {
+  std::string body = le16(tag) + le16(std::uint16_t(channels)) + le32(std::uint32_t(rate)) +
+                     le32(std::uint32_t(rate * blockBytes)) + le16(std::uint16_t(blockBytes)) +
+                     le16(std::uint16_t(bits));
+  if (extension) body += le16(std::uint16_t(extension->size())) + *extension;
+  return body;
+}
+
+// A WAV file of a format chunk's body and the samples' bytes as they are given, however odd.
+inline std::string wavWith(const std::string& formatBody, const std::string& data) {
+  return riffWave(wavChunk("fmt ", formatBody) + wavChunk("data", data));
+}
+
 // Serves files by identifier: as a sound, as music (streamed), or as something that is no sound.
 class SoundShelf : public kit::AssetLibrary {
  public:

@@ -72,6 +72,9 @@ struct SoundRequest {
   Mode mode = Mode::Decode;
   // The most a sound decoded whole may take; one that would take more is refused from its header.
   std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
+  // Where the decoder puts the system's error number when it refuses a sound for want of a descriptor or
+  // of memory, which is no fault of the file; left as it is otherwise.
+  int* refusedFor = nullptr;
 };
 
 // The longest sound decoded: far longer than any a game like this ships, far shorter than what a small
@@ -89,8 +92,8 @@ void countStreamingBytes(std::ptrdiff_t change);
 
 // Reads a sound file already opened into samples, or checks it for streaming; none when it is not open,
 // cannot be read or decoded, is longer than kMaxSoundSeconds, or decoded whole would take more than the
-// request allows. The file, not its name: the name may since be another file or a pipe. The kit has no
-// decoder of its own: the shell installs one (kit_sdl's WAV reader).
+// request allows. The file, not its name: the name may since be another file or a pipe. The kit installs
+// none itself: the shell installs one (the kit's WAV reader, `decodeSound`).
 using SoundDecoder =
     std::function<std::shared_ptr<const Pcm>(utils::RegularFile& file, const SoundRequest& request)>;
 void useSoundDecoder(SoundDecoder decoder);

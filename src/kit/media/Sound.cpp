@@ -11,20 +11,23 @@ using Mode = backend::SoundRequest::Mode;
 struct Sound::Impl {
   bool streaming = false;
   std::shared_ptr<const backend::Pcm> pcm;
+  int refusedFor = 0;
 };
 
 Sound::Sound(const net::URLRequest& request, const SoundLoaderContext*, bool streaming)
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
   utils::RegularFile file(request.url);
-  impl_->pcm = backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode});
+  impl_->pcm = backend::decode(
+      file, {.mode = streaming ? Mode::Stream : Mode::Decode, .refusedFor = &impl_->refusedFor});
 }
 
 Sound::Sound(utils::RegularFile& file, bool streaming, std::size_t maxDecodedBytes)
     : impl_(std::make_unique<Impl>()) {
   impl_->streaming = streaming;
-  impl_->pcm =
-      backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode, .maxBytes = maxDecodedBytes});
+  impl_->pcm = backend::decode(file, {.mode = streaming ? Mode::Stream : Mode::Decode,
+                                      .maxBytes = maxDecodedBytes,
+                                      .refusedFor = &impl_->refusedFor});
 }
 
 std::optional<Sound::Measure> Sound::measure(utils::RegularFile& file) {
@@ -40,6 +43,8 @@ std::size_t Sound::heldBytes() const {
 Sound::~Sound() = default;
 
 bool Sound::loaded() const { return impl_->pcm != nullptr; }
+
+int Sound::refusedFor() const { return impl_->refusedFor; }
 
 double Sound::length() const { return impl_->pcm ? impl_->pcm->lengthMs : 0; }
 

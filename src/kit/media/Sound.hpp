@@ -41,6 +41,9 @@ class Sound : public events::EventDispatcher {
   static std::optional<Measure> measure(utils::RegularFile& file);
 
   bool loaded() const;
+  // The system's error number when it did not load for want of a descriptor or of memory, which is no
+  // fault of the file; 0 otherwise.
+  int refusedFor() const;
   // Length in milliseconds; 0 for a sound that did not load.
   double length() const;
   // Whether it was opened as music (streaming): each playback then reads its samples from the file as it

@@ -6,7 +6,7 @@
 #include "kit/backend/sdl/EndingSignals.hpp"
 #include "kit/backend/sdl/SdlAudio.hpp"
 #include "kit/backend/sdl/SdlBackend.hpp"
-#include "kit/backend/sdl/WavDecoder.hpp"
+#include "kit/backend/sound/WavDecoder.hpp"
 
 namespace kit::backend {
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kit::backend {
@@ -11,10 +12,25 @@ namespace kit::backend {
 // as a whole fraction, so no piece boundary drops or repeats a frame and no error adds up over a long
 // sound. Each frame is a Lanczos-windowed sinc of its neighbours, widened when the rate comes down so that
 // what the mixing rate cannot hold is filtered rather than folded back. At 44100 Hz it copies.
+//
+// It may start at any output frame: given the input from `firstInput()` on, which holds every frame the
+// window of that output frame reaches, it gives exactly what a resampler started at frame 0 gives there.
+// It holds only the input its window still needs and the piece last put.
 class Resampler {
  public:
-  explicit Resampler(std::uint32_t rate);
+  // The weights of a rate's window, the same for every resampler at that rate: made once and shared.
+  struct Kernel;
 
+  explicit Resampler(std::uint32_t rate, std::uint64_t first = 0);
+  ~Resampler();
+  Resampler(const Resampler&) = delete;
+  Resampler& operator=(const Resampler&) = delete;
+
+  // The input frame the input must start at.
+  std::uint64_t firstInput() const { return std::uint64_t(first_); }
+  // Room for `frames` interleaved stereo frames of input after what was put, to fill and then `commit`.
+  float* space(std::size_t frames);
+  void commit(std::size_t frames);
   // Appends interleaved stereo frames of the input.
   void put(const float* frames, std::size_t count);
   // The input is over: what follows it is silence.
@@ -22,24 +38,22 @@ class Resampler {
   // Up to `frames` output frames into `out`, as many as the input given so far decides.
   std::size_t get(std::int16_t* out, std::size_t frames);
 
+  // The kernel in use, the same object for every resampler at the same rate while any holds it.
+  const Kernel* kernel() const { return kernel_.get(); }
+
  private:
   float frameAt(std::int64_t frame, int channel) const;
   // The same rate in and out.
   std::size_t copy(std::int16_t* out, std::size_t frames);
-  void release();
 
   const std::uint32_t rate_;
-  // The kernel's scale: 1 when the rate goes up, the ratio of the rates when it comes down.
-  const double scale_;
+  const std::shared_ptr<const Kernel> kernel_;
   // Input frames on each side of an output frame that weigh in it.
   const int reach_;
-  // The weights of the 2 * reach_ input frames around an output frame, for each step of its place
-  // between two of them.
-  std::vector<float> weights_;
   std::vector<float> input_;    // interleaved stereo, from input frame `first_` on
   std::int64_t first_ = 0;      // the input frame input_ starts at
-  std::int64_t received_ = 0;   // input frames put so far
-  std::uint64_t produced_ = 0;  // output frames given so far
+  std::int64_t received_ = 0;   // the input frame after the last put
+  std::uint64_t produced_ = 0;  // the next output frame
   bool finished_ = false;
 };
 
