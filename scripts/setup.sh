@@ -12,6 +12,8 @@ packages=(
   # SDL draws its error box with the X server's own fonts, which Xvfb alone lacks.
   xfonts-base
   clang-format-14 clang-tidy-16
+  # Only the resampler benchmark links these, to compare ours with them; the game never does.
+  libsoxr-dev libsamplerate0-dev
   "$@"
 )
 
