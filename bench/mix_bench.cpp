@@ -143,7 +143,9 @@ void BM_AThousandPlaying(benchmark::State& state) {
 BENCHMARK(BM_AThousandPlaying)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A thousand streamed playbacks begun in one turn of the event thread, then stopped in one: the turn's
-// time, the resident memory and the threads they add, with the mix pulled as the device would.
+// time, the resident memory and the threads they add, with the mix pulled as the device would. Once, in a
+// process that has not mixed before: memory a run gives back stays with the allocator and would hide the
+// next run's growth.
 void BM_AThousandStreamedStartsInOneTurn(benchmark::State& state) {
   static const Sounds sounds;
   if (!sounds.loaded()) return state.SkipWithError("a sound did not load");
@@ -187,7 +189,7 @@ void BM_AThousandStreamedStartsInOneTurn(benchmark::State& state) {
   state.counters["resident_kb"] = residentKb / runs;
   state.counters["threads_added"] = threads / runs;
 }
-BENCHMARK(BM_AThousandStreamedStartsInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AThousandStreamedStartsInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 64 streamed playbacks begun in one turn: what the turn holds the event thread.
 void BM_SixtyFourStreamedStartsInOneTurn(benchmark::State& state) {
