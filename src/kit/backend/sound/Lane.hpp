@@ -15,7 +15,10 @@ class Voice;
 // There are a fixed number, one for each voice that may be heard and one more for each reader that may be
 // stuck in a read, so a heard voice always finds one. A lane serves one voice at a time, a turn each; its
 // state word says whose turn and who holds it:
-//   Free      -> Active     the audio thread gives it to a voice (a new turn)
+//   Free      -> Taking     a thread gives it to a voice (a new turn): the audio thread to a voice it
+//                           hears, or the event thread to a streamed voice it starts, so that its first
+//                           frames are read before it is first mixed
+//   Taking    -> Active     ... once the lane's fields are the voice's
 //   Active    -> Reading    a reader takes it to read a piece into the ring
 //   Reading   -> Active     the reader gives it back
 //   Active    -> Free       the audio thread lets the voice go
@@ -23,16 +26,16 @@ class Voice;
 // Nobody waits for anybody: a reader stuck in a read holds its lane, and the voice it reads for, no more.
 class Lane {
  public:
-  enum Kind : std::uint64_t { Free = 0, Active = 1, Reading = 2, Abandoned = 3 };
+  enum Kind : std::uint64_t { Free = 0, Active = 1, Reading = 2, Abandoned = 3, Taking = 4 };
   static constexpr std::size_t kRingFrames = 1 << 14;  // about 0.37 s
 
-  static std::uint64_t state(std::uint64_t turn, Kind kind) { return turn << 2 | kind; }
-  static std::uint64_t turnOf(std::uint64_t state) { return state >> 2; }
-  static Kind kindOf(std::uint64_t state) { return Kind(state & 3); }
+  static std::uint64_t state(std::uint64_t turn, Kind kind) { return turn << 3 | kind; }
+  static std::uint64_t turnOf(std::uint64_t state) { return state >> 3; }
+  static Kind kindOf(std::uint64_t state) { return Kind(state & 7); }
 
   std::atomic<std::uint64_t> word{state(0, Free)};
 
-  // Written by the audio thread while the lane is Free, read by a reader that holds it.
+  // Written by the thread that takes the lane while it is Taking, read by a reader that holds it.
   Voice* voice = nullptr;
   std::uint64_t from = 0;  // the frame of the playback the ring's first frame is
 

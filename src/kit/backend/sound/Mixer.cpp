@@ -51,7 +51,20 @@ Voice* Mixer::start(std::shared_ptr<const Pcm> pcm, std::uint64_t first, int loo
                     std::uintptr_t tag) {
   auto* voice = new Voice(std::move(pcm), first, std::max(0, loops), nextOrder_++, tag);
   setGains(*voice, volume, pan);
-  if (voice->streamed()) voice->readerless = !pool_.start();
+  if (voice->streamed()) {
+    voice->readerless = !pool_.start();
+    // Its first frames are read from now on, so that it is heard from the first buffer mixed after its
+    // turn, as a decoded one is. Never the last lanes: those are kept for the voices the mixing hears.
+    if (!voice->readerless && pool_.freeLanes() > ReaderPool::kReaders) {
+      voice->lane = pool_.take(*voice, 0);
+      if (voice->lane) {
+        voice->laneTurn = Lane::turnOf(voice->lane->word.load(std::memory_order_relaxed));
+        voice->lastLane = voice->lane;
+        voice->lastLaneTurn = voice->laneTurn;
+        lanesGiven_ = true;
+      }
+    }
+  }
   voice->ownedNext = owned_;
   if (owned_) owned_->ownedPrev = voice;
   owned_ = voice;
@@ -62,6 +75,8 @@ Voice* Mixer::start(std::shared_ptr<const Pcm> pcm, std::uint64_t first, int loo
 }
 
 void Mixer::commit() {
+  if (lanesGiven_) pool_.wake();
+  lanesGiven_ = false;
   if (!pendingFirst_) return;
   starting_.push(pendingFirst_, pendingLast_);
   pendingFirst_ = pendingLast_ = nullptr;
@@ -151,14 +166,14 @@ void Mixer::chooseHeard() {
     }
   }
   for (std::size_t i = 0; i < count; ++i) chosen[i]->chosen = true;
-  for (std::size_t i = 0; i < heardCount_; ++i) {
-    Voice& was = *heard_[i];
-    if (was.chosen) continue;
-    // Out of the loudest: it goes on in silence, and lets its lane go to a voice that is heard.
-    was.heard = false;
-    if (was.lane) {
-      ReaderPool::letGo(*was.lane);
-      was.lane = nullptr;
+  // Out of the loudest: it goes on in silence, and lets its lane go to a voice that is heard. A voice
+  // begun with a lane may never have been heard.
+  for (Voice* voice = playing_; voice; voice = voice->next) {
+    if (voice->chosen) continue;
+    voice->heard = false;
+    if (voice->lane) {
+      ReaderPool::letGo(*voice->lane);
+      voice->lane = nullptr;
     }
   }
   bool given = false;
@@ -175,9 +190,7 @@ void Mixer::chooseHeard() {
         given = true;
       }
     }
-    heard_[i] = &voice;
   }
-  heardCount_ = count;
   if (given) pool_.wake();
 }
 
@@ -186,15 +199,7 @@ void Mixer::retire(Voice* voice, Voice*& retiring) {
     ReaderPool::letGo(*voice->lane);
     voice->lane = nullptr;
   }
-  if (voice->heard) {
-    const auto end = heard_.begin() + std::ptrdiff_t(heardCount_);
-    const auto found = std::find(heard_.begin(), end, voice);
-    if (found != end) {
-      *found = heard_[heardCount_ - 1];
-      --heardCount_;
-    }
-    voice->heard = false;
-  }
+  voice->heard = false;
   voice->handOff = retiring;
   retiring = voice;
 }
@@ -265,11 +270,13 @@ void Mixer::mixVoice(Voice& voice, std::size_t frames, bool& wakeReaders) {
   while (out < frames && voice.done < voice.total) {
     const std::size_t want = std::size_t(std::min<std::uint64_t>(frames - out, voice.total - voice.done));
     // Not among the loudest, or streamed with nothing to read it: silence, in time.
-    if (!voice.heard || (voice.streamed() && !voice.lane)) {
+    if (!voice.heard || voice.readerless) {
       voice.done += want;
       out += want;
       continue;
     }
+    // Heard, but every lane is taken for a moment: late, not cut.
+    if (voice.streamed() && !voice.lane) break;
     std::int32_t* into = sum_.data() + out * Pcm::kChannels;
     if (!voice.streamed()) {
       const std::uint64_t inPass = voice.done % voice.passFrames;

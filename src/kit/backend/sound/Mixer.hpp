@@ -85,11 +85,10 @@ class Mixer {
   Voice* owned_ = nullptr;         // every voice not yet let go
   std::vector<Voice*> lingering_;  // handed back, a reader still inside
   std::uint64_t nextOrder_ = 0;
+  bool lanesGiven_ = false;  // since the last commit, so the readers are woken with it
 
   // The audio thread's.
   Voice* playing_ = nullptr;
-  std::array<Voice*, kMaxHeard> heard_{};
-  std::size_t heardCount_ = 0;
   bool joining_ = false;
   std::size_t joinWaited_ = 0;
   std::array<std::int32_t, kChunk * Pcm::kChannels> sum_{};

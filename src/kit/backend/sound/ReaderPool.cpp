@@ -89,19 +89,31 @@ bool ReaderPool::start() {
 
 Lane* ReaderPool::take(Voice& voice, std::uint64_t from) {
   for (Lane& lane : core_->lanes) {
-    const std::uint64_t word = lane.word.load(std::memory_order_acquire);
+    std::uint64_t word = lane.word.load(std::memory_order_acquire);
     if (Lane::kindOf(word) != Lane::Free) continue;
+    const std::uint64_t turn = Lane::turnOf(word) + 1;
+    // The event thread and the audio thread may both be taking lanes: the one that moves it out of Free
+    // has it.
+    if (!lane.word.compare_exchange_strong(word, Lane::state(turn, Lane::Taking), std::memory_order_acquire,
+                                           std::memory_order_relaxed))
+      continue;
     lane.voice = &voice;
     lane.from = from;
     lane.written.store(0, std::memory_order_relaxed);
     lane.taken.store(0, std::memory_order_relaxed);
     lane.over.store(false, std::memory_order_relaxed);
     lane.broken.store(false, std::memory_order_relaxed);
-    // Only the audio thread moves a lane out of Free, so the new turn cannot be lost to a race.
-    lane.word.store(Lane::state(Lane::turnOf(word) + 1, Lane::Active), std::memory_order_release);
+    lane.word.store(Lane::state(turn, Lane::Active), std::memory_order_release);
     return &lane;
   }
   return nullptr;
+}
+
+std::size_t ReaderPool::freeLanes() const {
+  std::size_t free = 0;
+  for (const Lane& lane : core_->lanes)
+    if (Lane::kindOf(lane.word.load(std::memory_order_relaxed)) == Lane::Free) ++free;
+  return free;
 }
 
 void ReaderPool::letGo(Lane& lane) {
@@ -117,6 +129,7 @@ void ReaderPool::letGo(Lane& lane) {
         break;
       case Lane::Free:
       case Lane::Abandoned:
+      case Lane::Taking:
         return;
     }
   }

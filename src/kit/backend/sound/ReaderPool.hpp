@@ -42,8 +42,10 @@ class ReaderPool {
   // once), so that streamed voices play silent.
   bool start();
 
-  // Audio thread: a free lane given to `voice` from frame `from` of its playback, or none.
+  // A free lane given to `voice` from frame `from` of its playback, or none; on the audio thread, or on
+  // the event thread for a voice not yet handed to the mixing.
   Lane* take(Voice& voice, std::uint64_t from);
+  std::size_t freeLanes() const;
   // Audio thread: the voice of the lane's current turn is let go.
   static void letGo(Lane& lane);
   // Any thread: readers look for work.
