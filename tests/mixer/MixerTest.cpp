@@ -441,18 +441,41 @@ class StalledStream final : public Pcm::Stream {
   std::shared_ptr<Gate> gate_;
 };
 
-// A read that stalls is a gap in its own voice alone: the playbacks begun with it start once they have
-// waited a moment for it, and a stop or the engine's end never waits for the read.
-TEST(MixerStall, AStalledReadHoldsNothingButItsOwnVoice) {
+// A second of sound whose reads stall until the test lets them go.
+class MixerStall : public ::testing::Test {
+ protected:
+  MixerStall() {
+    harness.boot({});
+    kit::backend::useAudio(engine);
+    stalled->stream = std::make_shared<StalledStream>(gate);
+    stalled->frames = kRate;
+    stalled->lengthMs = 1000;
+  }
+  ~MixerStall() override {
+    kit::backend::useAudio(nullptr);
+    engine.reset();
+    release();
+    ReaderPool::waitForNoReaders();
+  }
+
+  void release() {
+    {
+      std::lock_guard lock(gate->mutex);
+      gate->open = true;
+    }
+    gate->opened.notify_all();
+  }
+
   testkit::Harness harness;
-  harness.boot({});
-  auto engine = std::make_shared<MixerAudio>();
-  kit::backend::useAudio(engine);
-  auto gate = std::make_shared<StalledStream::Gate>();
-  auto stalled = std::make_shared<Pcm>();
-  stalled->stream = std::make_shared<StalledStream>(gate);
-  stalled->frames = kRate;
-  stalled->lengthMs = 1000;
+  std::shared_ptr<MixerAudio> engine = std::make_shared<MixerAudio>();
+  std::shared_ptr<StalledStream::Gate> gate = std::make_shared<StalledStream::Gate>();
+  std::shared_ptr<Pcm> stalled = std::make_shared<Pcm>();
+  std::vector<std::int16_t> out = std::vector<std::int16_t>(kBuffer * 2);
+};
+
+// A read that stalls is a gap in its own voice alone: the playbacks begun with it start once they have
+// waited a moment for it, and a stop never waits for the read.
+TEST_F(MixerStall, AStalledReadHoldsNothingButItsOwnVoice) {
   auto steady = std::make_shared<Pcm>();
   steady->samples.assign(std::size_t(kRate) * 2, 2000);
   steady->frames = kRate;
@@ -463,7 +486,6 @@ TEST(MixerStall, AStalledReadHoldsNothingButItsOwnVoice) {
   auto alsoStalled = audio.play(stalled, 0, 0, {});
   harness.frames(1);
 
-  std::vector<std::int16_t> out(kBuffer * 2);
   for (int i = 0; i < 10; ++i) mixStep(*engine, out.data(), kBuffer);
   EXPECT_EQ(out.front(), 2000);
   EXPECT_EQ(out.back(), 2000);
@@ -474,30 +496,16 @@ TEST(MixerStall, AStalledReadHoldsNothingButItsOwnVoice) {
   // Stopped while its reader is stuck: at once, and the other stalled one goes on waiting.
   alsoStalled->stop();
   harness.frames(1);
-  {
-    std::lock_guard lock(gate->mutex);
-    gate->open = true;
-  }
-  gate->opened.notify_all();
+  release();
   engine->waitForReadAhead(kBuffer);
   mixStep(*engine, out.data(), kBuffer);
   EXPECT_EQ(out.front(), 3000);
   EXPECT_DOUBLE_EQ(late->position(), double(kBuffer) * 1000 / kRate);
 }
 
-TEST(MixerStall, TheEngineGoesAtOnceWhileAReadIsStuck) {
-  testkit::Harness harness;
-  harness.boot({});
-  auto engine = std::make_shared<MixerAudio>();
-  kit::backend::useAudio(engine);
-  auto gate = std::make_shared<StalledStream::Gate>();
-  auto stalled = std::make_shared<Pcm>();
-  stalled->stream = std::make_shared<StalledStream>(gate);
-  stalled->frames = kRate;
-  stalled->lengthMs = 1000;
+TEST_F(MixerStall, TheEngineGoesAtOnceWhileAReadIsStuck) {
   auto channel = kit::backend::audio().play(stalled, 0, 0, {});
   harness.frames(1);
-  std::vector<std::int16_t> out(kBuffer * 2);
   mixStep(*engine, out.data(), kBuffer);
   gate->waitForARead();
   channel->stop();
@@ -505,11 +513,7 @@ TEST(MixerStall, TheEngineGoesAtOnceWhileAReadIsStuck) {
   kit::backend::useAudio(nullptr);
   engine.reset();
   EXPECT_GE(ReaderPool::liveReaders(), 1);
-  {
-    std::lock_guard lock(gate->mutex);
-    gate->open = true;
-  }
-  gate->opened.notify_all();
+  release();
   ReaderPool::waitForNoReaders();
   EXPECT_EQ(ReaderPool::liveReaders(), 0);
 }
