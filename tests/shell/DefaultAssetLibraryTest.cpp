@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "DefaultAssetLibrary.hpp"
@@ -880,6 +881,11 @@ TEST_F(Registry, ASoundRefusedForWantOfADescriptorSaysSo) {
   read("a" + record("theme", "sound/theme.wav", "MUSIC") + record("theme2", "sound/theme2.wav", "MUSIC") +
        "h");
   const std::string tooMany = std::generic_category().message(EMFILE);
+  // The undefined-behaviour checker needs a pipe to look at an object of a type it has not seen yet, and
+  // here none can be made: the trace line's stream is seen once while there are descriptors.
+  std::ostringstream seen;
+  seen << tooMany;
+  EXPECT_FALSE(seen.str().empty());
   {
     // None left: the file cannot be opened. One left: the registry opens the file with it, and the
     // stream's own copy is refused.
