@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "kit/Lib.hpp"
 #include "kit/backend/sound/Voice.hpp"
@@ -16,6 +18,17 @@ namespace {
 
 std::atomic<int> live{0};
 Wakeup liveChanged;
+
+// Readers still in a read when their pool went, joined once they have ended. Never destroyed: at the
+// program's end one may still be stuck, and is left to end with the process.
+struct LeftReaders {
+  std::mutex mutex;
+  std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
+};
+LeftReaders& leftReaders() {
+  static auto& left = *new LeftReaders;
+  return left;
+}
 
 // Sets the lane's kind from `from` to `to` within its current turn; false when it is not `from`.
 bool change(Lane& lane, std::uint64_t turn, Lane::Kind from, Lane::Kind to) {
@@ -63,20 +76,42 @@ ReaderPool::~ReaderPool() {
   core_->work.wake();
   for (Reader& reader : readers_) {
     // A reader still in a read is left to finish it; it holds the core, and ends after.
-    if (reader.busy->load(std::memory_order_acquire))
-      reader.thread.detach();
-    else
+    if (reader.state->busy.load(std::memory_order_acquire)) {
+      std::lock_guard lock(leftReaders().mutex);
+      leftReaders().threads.emplace_back(
+          std::move(reader.thread), std::shared_ptr<std::atomic<bool>>(reader.state, &reader.state->ended));
+    } else {
       reader.thread.join();
+    }
   }
+  joinLeft(false);
+}
+
+void ReaderPool::joinLeft(bool all) {
+  std::vector<std::thread> ending;
+  {
+    std::lock_guard lock(leftReaders().mutex);
+    auto& threads = leftReaders().threads;
+    for (auto it = threads.begin(); it != threads.end();) {
+      if (all || it->second->load(std::memory_order_acquire)) {
+        ending.push_back(std::move(it->first));
+        it = threads.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (std::thread& thread : ending) thread.join();
 }
 
 bool ReaderPool::start() {
   if (started_) return !readers_.empty();
   started_ = true;
+  joinLeft(false);
   try {
     for (int i = 0; i < kReaders; ++i) {
-      auto busy = std::make_shared<std::atomic<bool>>(false);
-      readers_.push_back({std::thread([core = core_, busy] { run(core, busy); }), busy});
+      auto state = std::make_shared<ReaderState>();
+      readers_.push_back({std::thread([core = core_, state] { run(core, state); }), state});
     }
   } catch (const std::exception& e) {
     // Fewer readers serve all the same; none leaves streamed sounds silent, each with its timing.
@@ -142,6 +177,7 @@ bool ReaderPool::holds(const Lane& lane, std::uint64_t turn) {
 int ReaderPool::liveReaders() { return live.load(std::memory_order_acquire); }
 
 void ReaderPool::waitForNoReaders() {
+  joinLeft(true);
   for (;;) {
     const std::uint32_t seen = liveChanged.count();
     if (liveReaders() == 0) return;
@@ -149,20 +185,21 @@ void ReaderPool::waitForNoReaders() {
   }
 }
 
-void ReaderPool::run(const std::shared_ptr<Core>& core, const std::shared_ptr<std::atomic<bool>>& busy) {
+void ReaderPool::run(const std::shared_ptr<Core>& core, const std::shared_ptr<ReaderState>& state) {
   live.fetch_add(1, std::memory_order_acq_rel);
   for (;;) {
     const std::uint32_t seen = core->work.count();
     if (core->quit.load(std::memory_order_acquire)) break;
-    busy->store(true, std::memory_order_release);
+    state->busy.store(true, std::memory_order_release);
     std::uint64_t turn = 0;
     Lane* lane = claim(*core, turn);
     if (lane) serve(*core, *lane, turn);
-    busy->store(false, std::memory_order_release);
+    state->busy.store(false, std::memory_order_release);
     if (!lane) core->work.wait(seen);
   }
   live.fetch_sub(1, std::memory_order_acq_rel);
   liveChanged.wake();
+  state->ended.store(true, std::memory_order_release);
 }
 
 Lane* ReaderPool::claim(Core& core, std::uint64_t& turn) {

@@ -60,7 +60,7 @@ class ReaderPool {
   // For callers that mix faster than real time: bumped whenever a reader has written something.
   Wakeup& filled() { return core_->filled; }
 
-  // Reader threads alive in the process, and a wait for there to be none (for tests).
+  // Reader threads alive in the process, and a wait for there to be none, every one joined (for tests).
   static int liveReaders();
   static void waitForNoReaders();
 
@@ -73,12 +73,19 @@ class ReaderPool {
     std::vector<Voice*> orphans;  // freed with the core
     ~Core();
   };
+  struct ReaderState {
+    std::atomic<bool> busy{false};   // between looking for a lane and being done with it
+    std::atomic<bool> ended{false};  // about to return: a join takes no time
+  };
   struct Reader {
     std::thread thread;
-    std::shared_ptr<std::atomic<bool>> busy;
+    std::shared_ptr<ReaderState> state;
   };
 
-  static void run(const std::shared_ptr<Core>& core, const std::shared_ptr<std::atomic<bool>>& busy);
+  static void run(const std::shared_ptr<Core>& core, const std::shared_ptr<ReaderState>& state);
+  // Joins the readers left in a read by pools gone before that have ended since; with `all`, waits for
+  // every one (for tests, whose reads are let go).
+  static void joinLeft(bool all);
   static Lane* claim(Core& core, std::uint64_t& turn);
   static void serve(Core& core, Lane& lane, std::uint64_t turn);
 
