@@ -56,7 +56,8 @@ class Lane {
   // ---- a reader's, while it holds the lane ----
   std::unique_ptr<std::int16_t[]> ring;  // made by the first reader that needs it, kept after
   std::unique_ptr<Pcm::Reader> reader;
-  std::uint64_t readerTurn = ~std::uint64_t(0);
+  // Also read by readers looking for work, to tell a lane just given from one read ahead.
+  std::atomic<std::uint64_t> readerTurn{~std::uint64_t(0)};
   std::uint64_t readAt = 0;    // the frame of the playback the next read gives
   std::uint64_t passLeft = 0;  // frames `reader` still gives in its pass
 };

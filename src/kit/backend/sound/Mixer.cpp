@@ -302,9 +302,12 @@ void Mixer::mixVoice(Voice& voice, std::size_t frames, bool& wakeReaders) {
       continue;
     }
     add(into, lane.at(taken), run, left, right);
-    // Only once they are mixed may the reader write over them.
-    lane.taken.store(taken + run, std::memory_order_release);
-    const std::size_t roomBefore = Lane::kRingFrames - ready;
+    // Only once they are mixed may the reader write over them. The room is measured again after the
+    // take, against what the readers have written by then: a reader that stopped for want of room saw
+    // either this take or the ring it leaves, and never sleeps through the mark crossed here.
+    lane.taken.store(taken + run, std::memory_order_seq_cst);
+    const std::uint64_t roomBefore =
+        Lane::kRingFrames - (lane.written.load(std::memory_order_seq_cst) - taken);
     if (roomBefore < ReaderPool::kRefill && roomBefore + run >= ReaderPool::kRefill) wakeReaders = true;
     voice.done += run;
     out += run;

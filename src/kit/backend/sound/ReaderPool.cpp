@@ -211,8 +211,12 @@ Lane* ReaderPool::claim(Core& core, std::uint64_t& turn) {
     for (Lane& lane : core.lanes) {
       const std::uint64_t word = lane.word.load(std::memory_order_acquire);
       if (Lane::kindOf(word) != Lane::Active || lane.over.load(std::memory_order_acquire)) continue;
-      const std::size_t ready = lane.ready();
-      if (Lane::kRingFrames - ready < kRefill && lane.readerTurn == Lane::turnOf(word)) continue;
+      // Against the mixer's take, in one order with it (see Mixer::mixVoice).
+      const std::size_t ready = std::size_t(lane.written.load(std::memory_order_seq_cst) -
+                                            lane.taken.load(std::memory_order_seq_cst));
+      if (Lane::kRingFrames - ready < kRefill &&
+          lane.readerTurn.load(std::memory_order_relaxed) == Lane::turnOf(word))
+        continue;
       if (!best || ready < bestReady) {
         best = &lane;
         bestWord = word;
@@ -231,8 +235,8 @@ void ReaderPool::serve(Core& core, Lane& lane, std::uint64_t turn) {
     lane.broken.store(true, std::memory_order_release);
     lane.over.store(true, std::memory_order_release);
   };
-  if (lane.readerTurn != turn) {
-    lane.readerTurn = turn;
+  if (lane.readerTurn.load(std::memory_order_relaxed) != turn) {
+    lane.readerTurn.store(turn, std::memory_order_relaxed);
     lane.reader.reset();
     lane.readAt = lane.from;
   }
@@ -258,7 +262,7 @@ void ReaderPool::serve(Core& core, Lane& lane, std::uint64_t turn) {
       const std::size_t got =
           run == 0 ? 0
                    : lane.reader->read(lane.ring.get() + (written % Lane::kRingFrames) * Pcm::kChannels, run);
-      lane.written.store(written + got, std::memory_order_release);
+      lane.written.store(written + got, std::memory_order_seq_cst);
       lane.readAt += got;
       lane.passLeft -= got;
       if (got < run) {
